@@ -1,0 +1,36 @@
+# Thin wrappers around CMake: `make`, `make run`, `make test`, `make install`, `make package`.
+PRESET   ?= default
+BUILD    := build
+WERROR   := $(if $(filter true 1 yes,$(CI)),ON,OFF)
+PREFIX   ?= /usr/local
+
+.PHONY: all deps configure build run test sanitize-test install package clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure:
+	@cmake --preset $(PRESET) -DKS_WERROR=$(WERROR) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+run: deps build
+	@scripts/run-front-end $(BUILD)/bin
+
+test: deps build
+	@ctest --preset $(PRESET)
+
+sanitize-test: deps
+	@$(MAKE) --no-print-directory PRESET=sanitize test
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: deps build
+	@cd $(BUILD) && cpack -G DEB
+
+clean:
+	@rm -rf build build-sanitize
