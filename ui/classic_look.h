@@ -1,0 +1,24 @@
+#pragma once
+
+class QApplication;
+class QFont;
+class QWidget;
+
+// The window's look: the classic "Windows" style and the small MS Sans Serif font, so its
+// compact fixed layout fits.
+
+// Makes the MS Sans Serif that Debian's fonts-wine ships known to Qt, if it is installed.
+void LoadClassicFont();
+
+// MS Sans Serif at 11 px, or the system's sans font at that size where it is missing.
+QFont FormFont();
+
+// Arial at 11 px; fontconfig supplies its metric-compatible substitute where Arial is absent.
+QFont PanelFont();
+
+// Style and font for the whole application, so its dialogs match the window.
+// A style named in QT_STYLE_OVERRIDE still wins.
+void ApplyClassicLook(QApplication& app);
+
+// The fonts of the main window: the form font everywhere, the panel font on `panel`.
+void ApplyClassicFonts(QWidget& form, QWidget& panel);
