@@ -21,11 +21,15 @@ void LoadClassicFont() {
 }
 
 QFont FormFont() {
-    QFont font = QFontDatabase::hasFamily(kClassicFamily)
-                     ? QFont(kClassicFamily)
-                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (!QFontDatabase::hasFamily(kClassicFamily))
+        return FallbackFormFont();
+    QFont font(kClassicFamily);
     font.setPixelSize(kFontPixelSize);
     return font;
+}
+
+QFont FallbackFormFont() {
+    return PanelFont();
 }
 
 QFont PanelFont() {

@@ -10,8 +10,12 @@ class QWidget;
 // Makes the MS Sans Serif that Debian's fonts-wine ships known to Qt, if it is installed.
 void LoadClassicFont();
 
-// MS Sans Serif at 11 px, or the system's sans font at that size where it is missing.
+// MS Sans Serif at 11 px, or the fallback where it is missing.
 QFont FormFont();
+
+// The system's Arial-metric sans (Liberation Sans on Debian) at 11 px. Its widths are close to
+// MS Sans Serif's; wider sans fonts such as DejaVu Sans overflow the fixed layout's buttons.
+QFont FallbackFormFont();
 
 // Arial at 11 px; fontconfig supplies its metric-compatible substitute where Arial is absent.
 QFont PanelFont();

@@ -23,6 +23,7 @@ TForm1::TForm1(TransferSettings& settings, QWidget* parent)
     setupUi(this);
     ApplyClassicFonts(*this, *Panel1);
     setFixedSize(354, 146);
+    move(291, 141); // a request: the window manager may place it elsewhere
     OpenDialog1 = CreateOpenImageDialog(this);
     SaveDialog1 = new TrdSaveDialog(this);
     FormCreate();
