@@ -6,7 +6,7 @@ TransferSettings transferSettings;
 
 void TransferSettings::SelectDrive(int itemIndex) {
     // Only the first item is drive A; every other index means B.
-    DriveLetter = itemIndex == 0 ? "A" : "B";
+    DriveLetter.assign(1, itemIndex == 0 ? 'A' : 'B');
 }
 
 void TransferSettings::SelectHead(int itemIndex) {

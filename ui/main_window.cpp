@@ -24,9 +24,19 @@ TForm1::TForm1(TransferSettings& settings, QWidget* parent)
     ApplyClassicFonts(*this, *Panel1);
     setFixedSize(354, 146);
     move(291, 141); // a request: the window manager may place it elsewhere
-    OpenDialog1 = CreateOpenImageDialog(this);
-    SaveDialog1 = new TrdSaveDialog(this);
     FormCreate();
+}
+
+QFileDialog* TForm1::OpenDialog1() {
+    if (!openDialog_)
+        openDialog_ = CreateOpenImageDialog(this);
+    return openDialog_;
+}
+
+TrdSaveDialog* TForm1::SaveDialog1() {
+    if (!saveDialog_)
+        saveDialog_ = new TrdSaveDialog(this);
+    return saveDialog_;
 }
 
 void TForm1::FormCreate() {
@@ -42,16 +52,16 @@ void TForm1::Button3Click() {
 
 void TForm1::Button2Click() {
     // A cancelled dialog leaves the chosen image as it was.
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    if (OpenDialog1()->exec() != QDialog::Accepted)
         return;
-    settings_.SetImagePath(QFile::encodeName(OpenDialog1->selectedFiles().value(0)).toStdString());
+    settings_.SetImagePath(QFile::encodeName(OpenDialog1()->selectedFiles().value(0)).toStdString());
     ShowImagePath();
 }
 
 void TForm1::Button1Click() {
-    if (SaveDialog1->exec() != QDialog::Accepted)
+    if (SaveDialog1()->exec() != QDialog::Accepted)
         return;
-    settings_.SetImagePath(QFile::encodeName(SaveDialog1->chosenImage()).toStdString());
+    settings_.SetImagePath(QFile::encodeName(SaveDialog1()->chosenImage()).toStdString());
     ShowImagePath();
 }
 

@@ -16,8 +16,10 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(TransferSettings& settings = transferSettings, QWidget* parent = nullptr);
 
-    QFileDialog* OpenDialog1;   // chooses an existing image
-    TrdSaveDialog* SaveDialog1; // names a new image
+    // The two file dialogs, built on first use (they cost more than the rest of the window
+    // at start-up) and then kept, so each comes back with its last confirmed name.
+    QFileDialog* OpenDialog1();   // chooses an existing image
+    TrdSaveDialog* SaveDialog1(); // names a new image
 
 private slots:
     void FormCreate();
@@ -33,6 +35,8 @@ private:
     void ShowImagePath();
 
     TransferSettings& settings_;
+    QFileDialog* openDialog_ = nullptr;
+    TrdSaveDialog* saveDialog_ = nullptr;
 };
 
 // The application's one main window, created at start-up.

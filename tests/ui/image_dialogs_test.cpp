@@ -57,14 +57,14 @@ private slots:
     void openDialogIsSetUpForExistingImages() {
         TransferSettings settings;
         TForm1 form(settings);
-        QCOMPARE(form.OpenDialog1->windowTitle(), QString("Выберите существующий образ"));
-        QCOMPARE(form.OpenDialog1->nameFilters(),
+        QCOMPARE(form.OpenDialog1()->windowTitle(), QString("Выберите существующий образ"));
+        QCOMPARE(form.OpenDialog1()->nameFilters(),
                  QStringList({"TR-DOS Image (*.trd)", "Все файлы (*)"}));
-        QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::ExistingFile);
-        QCOMPARE(form.OpenDialog1->parent(), &form);
-        QCOMPARE(form.SaveDialog1->nameFilters(), QStringList({"TR-DOS Image (*.trd)"}));
-        QCOMPARE(form.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
-        QCOMPARE(form.SaveDialog1->parent(), &form);
+        QCOMPARE(form.OpenDialog1()->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(form.OpenDialog1()->parent(), &form);
+        QCOMPARE(form.SaveDialog1()->nameFilters(), QStringList({"TR-DOS Image (*.trd)"}));
+        QCOMPARE(form.SaveDialog1()->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(form.SaveDialog1()->parent(), &form);
     }
 
     void openConfirmedSetsPathAndPanel() {
