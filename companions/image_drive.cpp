@@ -1,0 +1,199 @@
+#include "image_drive.h"
+
+#include "copy_failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+// The highest cylinder a TR-DOS image may have; the headers of each track decide the rest.
+constexpr int kMaxCylinders = 128;
+
+std::string DrivePrefix(char driveName) { return std::string("Дисковод ") + driveName + ": "; }
+
+// A missing stand-in file is a drive without a disk.
+std::string CheckStandInFile(char driveName, const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            throw DriveFailure(DrivePrefix(driveName) +
+                               "нет диска: файл-заменитель «" + path +
+                               "» не найден. Проверьте путь в TRDOS_DRIVE_" + driveName +
+                               " или создайте образ, например: dskform -type edsk -format "
+                               "trdos640 «" + path + "».");
+        }
+        throw DriveFailure(DrivePrefix(driveName) + "файл-заменитель «" + path +
+                           "» недоступен: " + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw DriveFailure(DrivePrefix(driveName) + "«" + path +
+                           "» — не файл образа диска. Укажите в TRDOS_DRIVE_" + driveName +
+                           " файл образа.");
+    }
+    return path;
+}
+
+dsk_rate_t LibdskRate(DataRate rate) {
+    switch (rate) {
+    case DataRate::Kbps250:
+        return RATE_SD;
+    case DataRate::Kbps300:
+        return RATE_DD;
+    case DataRate::Kbps500:
+        return RATE_HD;
+    }
+    return RATE_SD;
+}
+
+SectorStatus StatusOf(dsk_err_t error) {
+    switch (error) {
+    case DSK_ERR_OK:
+        return SectorStatus::Ok;
+    case DSK_ERR_DATAERR:
+        return SectorStatus::CrcError;
+    case DSK_ERR_NOADDR:
+    case DSK_ERR_NODATA:
+    case DSK_ERR_SEEKFAIL:
+        return SectorStatus::NotFound;
+    default:
+        return SectorStatus::Failed;
+    }
+}
+
+} // namespace
+
+ImageDrive::ImageDrive(char driveName, const std::string& path,
+                       std::chrono::milliseconds trackDelay)
+    : driveName_(driveName), path_(CheckStandInFile(driveName, path)), trackDelay_(trackDelay),
+      lock_(path_, driveName) {
+    const dsk_err_t error = dsk_open(&dsk_, path_.c_str(), nullptr, nullptr);
+    if (error != DSK_ERR_OK) {
+        dsk_ = nullptr;
+        throw DriveFailure(DrivePrefix(driveName) + "файл-заменитель «" + path_ +
+                           "» не открывается как образ диска (libdsk: " + dsk_strerror(error) +
+                           "). Укажите образ в формате EDSK или другом, который знает libdsk.");
+    }
+    // One try per call: the copy procedures do their own retries and report them.
+    dsk_set_retry(dsk_, 1);
+}
+
+ImageDrive::~ImageDrive() {
+    if (dsk_ != nullptr) {
+        dsk_close(&dsk_);
+    }
+}
+
+DSK_GEOMETRY ImageDrive::GeometryAt(DataRate rate) const {
+    DSK_GEOMETRY geometry{};
+    dg_stdformat(&geometry, FMT_TRDOS640, nullptr, nullptr);
+    geometry.dg_cylinders = kMaxCylinders;
+    geometry.dg_datarate = LibdskRate(rate);
+    return geometry;
+}
+
+void ImageDrive::WaitOneTrack() const {
+    if (trackDelay_.count() > 0) {
+        std::this_thread::sleep_for(trackDelay_);
+    }
+}
+
+std::optional<SectorId> ImageDrive::FindSectorHeader(int physicalCylinder, int side,
+                                                     DataRate rate) {
+    const DSK_GEOMETRY geometry = GeometryAt(rate);
+    DSK_FORMAT header{};
+    if (dsk_psecid(dsk_, &geometry, physicalCylinder, side, &header) != DSK_ERR_OK) {
+        return std::nullopt;
+    }
+    return SectorId{int(header.fmt_cylinder), int(header.fmt_head), int(header.fmt_sector)};
+}
+
+TrackData ImageDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
+    WaitOneTrack();
+    const DSK_GEOMETRY geometry = GeometryAt(rate);
+    TrackData track;
+    // The whole track in one call when it is clean; sector by sector only to find the bad ones.
+    const dsk_err_t whole =
+        dsk_xtread(dsk_, &geometry, track.bytes.data(), address.physicalCylinder, address.side,
+                   address.idCylinder, address.idHead);
+    if (whole == DSK_ERR_OK) {
+        track.status.fill(SectorStatus::Ok);
+        return track;
+    }
+    for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
+        int deleted = 0;
+        const dsk_err_t error =
+            dsk_xread(dsk_, &geometry, track.Sector(sector).data(), address.physicalCylinder,
+                      address.side, address.idCylinder, address.idHead, sector, kSectorSize,
+                      &deleted);
+        track.status[sector - 1] = StatusOf(error);
+    }
+    return track;
+}
+
+void ImageDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
+                             std::span<const SectorId> headers) {
+    WaitOneTrack();
+    DSK_GEOMETRY geometry = GeometryAt(rate);
+    geometry.dg_sectors = dsk_psect_t(headers.size());
+    std::vector<DSK_FORMAT> formats;
+    for (const SectorId& id : headers) {
+        formats.push_back({dsk_pcyl_t(id.cylinder), dsk_phead_t(id.head),
+                           dsk_psect_t(id.sector), std::size_t(kSectorSize)});
+    }
+    const dsk_err_t error =
+        dsk_pformat(dsk_, &geometry, physicalCylinder, side, formats.data(), 0x00);
+    if (error != DSK_ERR_OK) {
+        ThrowWriteFailure(error);
+    }
+}
+
+std::array<SectorStatus, kSectorsPerTrack>
+ImageDrive::WriteTrack(const TrackAddress& address, DataRate rate,
+                       std::span<const std::uint8_t, kTrackSize> data) {
+    const DSK_GEOMETRY geometry = GeometryAt(rate);
+    std::array<SectorStatus, kSectorsPerTrack> status{};
+    for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
+        const dsk_err_t error = dsk_xwrite(
+            dsk_, &geometry, data.data() + (sector - 1) * kSectorSize, address.physicalCylinder,
+            address.side, address.idCylinder, address.idHead, sector, kSectorSize, 0);
+        if (error == DSK_ERR_RDONLY) {
+            ThrowWriteFailure(error);
+        }
+        status[sector - 1] = StatusOf(error);
+    }
+    return status;
+}
+
+bool ImageDrive::IsWriteProtected() {
+    struct stat info {};
+    if (stat(path_.c_str(), &info) == 0 && (info.st_mode & 0222) == 0) {
+        return true;
+    }
+    unsigned char st3 = 0;
+    const DSK_GEOMETRY geometry = GeometryAt(DataRate::Kbps250);
+    return dsk_drive_status(dsk_, &geometry, 0, &st3) == DSK_ERR_OK && (st3 & DSK_ST3_RO) != 0;
+}
+
+void ImageDrive::Finish() {
+    const dsk_err_t error = dsk_close(&dsk_);
+    dsk_ = nullptr;
+    if (error != DSK_ERR_OK) {
+        throw DriveFailure(DrivePrefix(driveName_) + "не удалось сохранить файл-заменитель «" +
+                           path_ + "» (libdsk: " + dsk_strerror(error) +
+                           "). Проверьте место на диске и права на файл.");
+    }
+}
+
+void ImageDrive::ThrowWriteFailure(dsk_err_t error) const {
+    if (error == DSK_ERR_RDONLY) {
+        throw DriveFailure(DrivePrefix(driveName_) +
+                           "диск защищён от записи. Снимите защиту и повторите.");
+    }
+    throw DriveFailure(DrivePrefix(driveName_) + "ошибка записи на файл-заменитель «" + path_ +
+                       "» (libdsk: " + dsk_strerror(error) + ").");
+}

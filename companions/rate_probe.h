@@ -1,0 +1,10 @@
+#pragma once
+
+#include "data_rate.h"
+#include "drive.h"
+
+#include <optional>
+
+// The medium decides the rate: looks for any sector header on cylinder 0, side 0 at the asked
+// rate first, then at the other two, and returns the first rate that finds one.
+std::optional<DataRate> FindRecordedRate(Drive& drive, DataRate asked);

@@ -1,0 +1,107 @@
+#include "track_reader.h"
+
+#include <algorithm>
+
+namespace {
+
+// Which of two results for the same sector to keep.
+int Rank(SectorStatus status) {
+    switch (status) {
+    case SectorStatus::Ok:
+        return 3;
+    case SectorStatus::CrcError:
+        return 2;
+    case SectorStatus::Failed:
+        return 1;
+    case SectorStatus::NotFound:
+        return 0;
+    }
+    return 0;
+}
+
+bool AnyNotFound(const TrackData& track) {
+    return std::find(track.status.begin(), track.status.end(), SectorStatus::NotFound) !=
+           track.status.end();
+}
+
+} // namespace
+
+TrackReader::TrackReader(Drive& drive, DataRate rate, HeadConvention asked,
+                         CopyObserver& observer)
+    : drive_(drive), rate_(rate), asked_(asked), preferred_(asked), observer_(observer) {}
+
+TrackReader::Result TrackReader::Read(TrackPosition position, int physicalCylinder) {
+    Result result;
+    result.data.status.fill(SectorStatus::NotFound);
+    ReadPass(position, physicalCylinder, result.data);
+    result.reads = 1;
+    for (int attempt = 1;
+         attempt <= 2 * kRereads && result.data.GoodSectors() < kSectorsPerTrack; ++attempt) {
+        const bool afterReseek = attempt > kRereads;
+        if (attempt == kRereads + 1) {
+            drive_.Recalibrate();
+        }
+        observer_.Retry(position, attempt, afterReseek);
+        ReadPass(position, physicalCylinder, result.data);
+        ++result.reads;
+    }
+    for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
+        if (result.data.status[sector - 1] != SectorStatus::Ok) {
+            std::ranges::fill(result.data.Sector(sector), std::uint8_t{0});
+        }
+    }
+    return result;
+}
+
+std::vector<HeadConvention> TrackReader::Side1ConventionsFound() const {
+    std::vector<HeadConvention> found;
+    for (HeadConvention convention : {asked_, OtherConvention(asked_)}) {
+        if (side1SectorsBy_[std::size_t(convention)] > 0) {
+            found.push_back(convention);
+        }
+    }
+    return found;
+}
+
+void TrackReader::ReadPass(TrackPosition position, int physicalCylinder, TrackData& merged) {
+    const TrackData fresh = ReadWith(position, physicalCylinder, preferred_);
+    const int gained = TakeBetterSectors(merged, fresh);
+    if (position.side == 0) {
+        return;
+    }
+    side1SectorsBy_[std::size_t(preferred_)] += gained;
+    if (AnyNotFound(merged)) {
+        const HeadConvention other = OtherConvention(preferred_);
+        const int gainedByOther =
+            TakeBetterSectors(merged, ReadWith(position, physicalCylinder, other));
+        side1SectorsBy_[std::size_t(other)] += gainedByOther;
+        if (gainedByOther > 0 && fresh.GoodSectors() == 0) {
+            preferred_ = other;
+            conventionReported_ = false;
+        }
+    }
+    if (!conventionReported_ && merged.GoodSectors() > 0) {
+        observer_.HeadConventionFound(asked_, preferred_);
+        conventionReported_ = true;
+    }
+}
+
+TrackData TrackReader::ReadWith(TrackPosition position, int physicalCylinder,
+                                HeadConvention convention) {
+    const TrackAddress address{physicalCylinder, position.side, position.cylinder,
+                               HeadByte(convention, position.side)};
+    return drive_.ReadTrack(address, rate_);
+}
+
+int TrackReader::TakeBetterSectors(TrackData& merged, const TrackData& fresh) {
+    int newlyGood = 0;
+    for (int index = 0; index < kSectorsPerTrack; ++index) {
+        if (Rank(fresh.status[index]) > Rank(merged.status[index])) {
+            merged.status[index] = fresh.status[index];
+            std::copy_n(fresh.bytes.begin() + index * kSectorSize, kSectorSize,
+                        merged.bytes.begin() + index * kSectorSize);
+            newlyGood += fresh.status[index] == SectorStatus::Ok ? 1 : 0;
+        }
+    }
+    return newlyGood;
+}
