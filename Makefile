@@ -26,11 +26,13 @@ test: deps build
 sanitize-test: deps
 	@$(MAKE) --no-print-directory PRESET=sanitize test
 
+# DESTDIR, when set, is honoured by cmake --install as a staging root.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 package: deps build
-	@cd $(BUILD) && cpack -G DEB
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@ls $(BUILD)/package/*.deb
 
 clean:
 	@rm -rf build build-sanitize
