@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -74,9 +75,22 @@ ImageDrive::ImageDrive(char driveName, const std::string& path,
     const dsk_err_t error = dsk_open(&dsk_, path_.c_str(), nullptr, nullptr);
     if (error != DSK_ERR_OK) {
         dsk_ = nullptr;
+        // libdsk's words for a file no driver takes are an unrelated system error.
+        const std::string why =
+            error == DSK_ERR_SYSERR ? "" : std::string(" (libdsk: ") + dsk_strerror(error) + ")";
         throw DriveFailure(DrivePrefix(driveName) + "файл-заменитель «" + path_ +
-                           "» не открывается как образ диска (libdsk: " + dsk_strerror(error) +
-                           "). Укажите образ в формате EDSK или другом, который знает libdsk.");
+                           "» не открывается как образ диска" + why +
+                           ". Укажите образ в формате EDSK или другом, который знает libdsk.");
+    }
+    // libdsk takes any file it doesn't recognise as a headerless raw image; a drive needs
+    // sector headers, so such a file (a .trd among them) is no disk for it.
+    if (std::string_view(dsk_drvname(dsk_)) == "raw") {
+        dsk_close(&dsk_);
+        throw DriveFailure(DrivePrefix(driveName) + "«" + path_ +
+                           "» — не образ диска с заголовками секторов (например, .trd или "
+                           "не образ вовсе). Нужен образ EDSK; из .trd его делает "
+                           "«dsktrans -itype raw -format trdos640 -otype edsk ОБРАЗ.trd "
+                           "ДИСК.dsk».");
     }
     // One try per call: the copy procedures do their own retries and report them.
     dsk_set_retry(dsk_, 1);

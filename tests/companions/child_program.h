@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct ProgramResult {
+    int exitCode = -1; // 128 + signal number when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+// A companion program run as a child process, with TRDOS_DRIVE_A/B taken out of the
+// environment and the given variables put in. Its output is collected while it runs.
+class ChildProgram {
+public:
+    ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& environment = {});
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    // Collects output until stdout holds the text; false when the program ended or the time
+    // ran out first.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+    void Signal(int signal);
+    ProgramResult Wait();
+
+private:
+    bool Collect(std::chrono::milliseconds timeout);
+
+    pid_t pid_ = -1;
+    int outFd_ = -1;
+    int errFd_ = -1;
+    ProgramResult result_;
+};
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment = {});
