@@ -23,7 +23,7 @@ ExitCode Pull(const CopyArguments& arguments, ConsoleReporter& reporter) {
 
 ExitCode Push(const CopyArguments& arguments, ConsoleReporter& reporter) {
     // The image is checked before the disk is touched.
-    const TrdImage image = LoadTrdImage(arguments.image);
+    const TrdImageFile image(arguments.image);
     const auto drive = OpenDrive(arguments.drive);
     const PushSummary summary = PushImage(*drive, image, {arguments.head, arguments.rate},
                                           reporter, CancelRequested);

@@ -72,7 +72,11 @@ ImageDrive::ImageDrive(char driveName, const std::string& path,
                        std::chrono::milliseconds trackDelay)
     : driveName_(driveName), path_(CheckStandInFile(driveName, path)), trackDelay_(trackDelay),
       lock_(path_, driveName) {
-    const dsk_err_t error = dsk_open(&dsk_, path_.c_str(), nullptr, nullptr);
+    // EDSK first, as most stand-ins are: that spares libdsk's probe through its other formats.
+    dsk_err_t error = dsk_open(&dsk_, path_.c_str(), "edsk", nullptr);
+    if (error == DSK_ERR_NOTME) {
+        error = dsk_open(&dsk_, path_.c_str(), nullptr, nullptr);
+    }
     if (error != DSK_ERR_OK) {
         dsk_ = nullptr;
         // libdsk's words for a file no driver takes are an unrelated system error.

@@ -34,7 +34,7 @@ bool WriteAndVerify(Drive& drive, const TrackAddress& address, DataRate rate,
 
 } // namespace
 
-PushSummary PushImage(Drive& drive, const TrdImage& image, const PushRequest& request,
+PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest& request,
                       CopyObserver& observer, const std::function<bool()>& cancelRequested) {
     const auto started = std::chrono::steady_clock::now();
     if (drive.IsWriteProtected()) {
@@ -48,14 +48,14 @@ PushSummary PushImage(Drive& drive, const TrdImage& image, const PushRequest& re
         observer.BlankDisk(request.rate);
     }
     const DataRate rate = recorded.value_or(request.rate);
-    observer.GeometryFound({image.geometry, true, image.diskType, {}, false});
+    observer.GeometryFound({image.Geometry(), true, image.DiskType(), {}, false});
 
     PushSummary summary;
-    summary.geometry = image.geometry;
-    summary.tracksTotal = image.geometry.Tracks();
+    summary.geometry = image.Geometry();
+    summary.tracksTotal = image.Geometry().Tracks();
     summary.rate = rate;
     summary.convention = request.head;
-    for (int track = 0; track < image.geometry.Tracks(); ++track) {
+    for (int track = 0; track < image.Geometry().Tracks(); ++track) {
         if (cancelRequested()) {
             drive.Finish();
             throw CopyFailure(ExitCode::Cancelled,
@@ -63,17 +63,19 @@ PushSummary PushImage(Drive& drive, const TrdImage& image, const PushRequest& re
                                   std::to_string(summary.tracksTotal) +
                                   ", диск записан не полностью.");
         }
-        const TrackPosition position = PositionOfLogicalTrack(track, image.geometry);
+        const TrackPosition position = PositionOfLogicalTrack(track, image.Geometry());
         const TrackAddress address{position.cylinder, position.side, position.cylinder,
                                    HeadByte(request.head, position.side)};
         observer.TrackStarted(position, track);
+        std::array<std::uint8_t, kTrackSize> data;
+        image.ReadTrack(track, data);
         TrackOutcome outcome{position, track, 0, 1, {}, false};
         for (int attempt = 1; attempt <= kTriesPerTrack && !outcome.verified; ++attempt) {
             if (attempt > 1) {
                 observer.Retry(position, attempt - 1, false);
             }
             outcome.tries = attempt;
-            outcome.verified = WriteAndVerify(drive, address, rate, image.Track(track));
+            outcome.verified = WriteAndVerify(drive, address, rate, data);
         }
         outcome.goodSectors = outcome.verified ? kSectorsPerTrack : 0;
         observer.TrackDone(outcome);

@@ -5,23 +5,28 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
-// A .trd image checked and ready to be written onto a disk.
-struct TrdImage {
-    DiskGeometry geometry;
-    std::uint8_t diskType = 0;
-    std::size_t fileSize = 0;
-    // The whole disk: a short file is padded with zeros up to the full geometry.
-    std::vector<std::uint8_t> bytes;
+// A .trd file checked and ready to be written onto a disk, read one track at a time.
+class TrdImageFile {
+public:
+    // Opens and checks the file: a regular readable file, a whole number of 256-byte sectors,
+    // a valid disk-info sector, no larger than its disk type allows. Throws ImageFailure with
+    // the reason otherwise.
+    explicit TrdImageFile(const std::string& path);
+    ~TrdImageFile();
+    TrdImageFile(const TrdImageFile&) = delete;
+    TrdImageFile& operator=(const TrdImageFile&) = delete;
 
-    std::span<const std::uint8_t, kTrackSize> Track(int logicalTrack) const {
-        return std::span<const std::uint8_t, kTrackSize>(
-            bytes.data() + std::size_t(logicalTrack) * kTrackSize, kTrackSize);
-    }
+    const DiskGeometry& Geometry() const { return geometry_; }
+    std::uint8_t DiskType() const { return diskType_; }
+
+    // A track of the whole disk: what lies beyond the end of a short file reads as zeros.
+    void ReadTrack(int logicalTrack, std::span<std::uint8_t, kTrackSize> into) const;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    DiskGeometry geometry_;
+    std::uint8_t diskType_ = 0;
 };
-
-// Reads and checks a .trd file: a regular readable file, a whole number of 256-byte sectors,
-// a valid disk-info sector, no larger than its disk type allows. Throws ImageFailure with
-// the reason otherwise.
-TrdImage LoadTrdImage(const std::string& path);

@@ -8,6 +8,7 @@
 #include "trd_image_file.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -173,19 +174,20 @@ INSTANTIATE_TEST_SUITE_P(Table, TrackRetries,
 
 // --- Push ------------------------------------------------------------------------------------
 
-TrdImage LoadedImage(const std::vector<std::uint8_t>& trd) {
+// The file stays readable through its open descriptor after the folder is gone.
+std::unique_ptr<TrdImageFile> LoadedImage(const std::vector<std::uint8_t>& trd) {
     ScratchFolder folder;
     WriteFileBytes(folder.Path("in.trd"), trd);
-    return LoadTrdImage(folder.Path("in.trd"));
+    return std::make_unique<TrdImageFile>(folder.Path("in.trd"));
 }
 
 TEST(PushProcedure, StopsAtATrackThatWillNotVerifyAfterThreeTries) {
-    const TrdImage image = LoadedImage(MakeTrdContents(80, 2, 0x16, 11));
+    const auto image = LoadedImage(MakeTrdContents(80, 2, 0x16, 11));
     FakeDrive drive;
     drive.writesThatDoNotStick.push_back({2, 1});
     RecordingObserver observer;
     const PushSummary summary =
-        PushImage(drive, image, {HeadConvention::TrDos, Kbps250}, observer, kNeverCancel);
+        PushImage(drive, *image, {HeadConvention::TrDos, Kbps250}, observer, kNeverCancel);
     ASSERT_TRUE(summary.failedTrack.has_value());
     EXPECT_EQ(*summary.failedTrack, (TrackPosition{2, 1}));
     EXPECT_EQ(summary.tracksWritten, 5);
@@ -195,11 +197,11 @@ TEST(PushProcedure, StopsAtATrackThatWillNotVerifyAfterThreeTries) {
 }
 
 TEST(PushProcedure, BlankDiskIsFormattedAtTheAskedRate) {
-    const TrdImage image = LoadedImage(MakeTrdContents(40, 1, 0x19, 12));
+    const auto image = LoadedImage(MakeTrdContents(40, 1, 0x19, 12));
     FakeDrive drive;
     RecordingObserver observer;
     const PushSummary summary =
-        PushImage(drive, image, {HeadConvention::Pc, Kbps300}, observer, kNeverCancel);
+        PushImage(drive, *image, {HeadConvention::Pc, Kbps300}, observer, kNeverCancel);
     EXPECT_FALSE(summary.failedTrack.has_value());
     EXPECT_EQ(summary.tracksWritten, 40);
     EXPECT_TRUE(observer.Saw("blank at 300"));
@@ -207,23 +209,23 @@ TEST(PushProcedure, BlankDiskIsFormattedAtTheAskedRate) {
 }
 
 TEST(PushProcedure, FormattedDiskKeepsItsRate) {
-    const TrdImage image = LoadedImage(MakeTrdContents(80, 2, 0x16, 13));
+    const auto image = LoadedImage(MakeTrdContents(80, 2, 0x16, 13));
     FakeDrive drive;
     drive.Format({80, 2}, 0, MakeTrdContents(80, 2, 0x16, 14));
     drive.recordedRate = Kbps300;
     RecordingObserver observer;
-    PushImage(drive, image, {HeadConvention::TrDos, Kbps250}, observer, kNeverCancel);
+    PushImage(drive, *image, {HeadConvention::TrDos, Kbps250}, observer, kNeverCancel);
     EXPECT_TRUE(observer.Saw("rate asked 250 found 300"));
     EXPECT_EQ(drive.lastFormatRate, Kbps300);
 }
 
 TEST(PushProcedure, WriteProtectedDiskIsRefusedBeforeAnythingIsWritten) {
-    const TrdImage image = LoadedImage(MakeTrdContents(80, 2, 0x16, 15));
+    const auto image = LoadedImage(MakeTrdContents(80, 2, 0x16, 15));
     FakeDrive drive;
     drive.writeProtected = true;
     RecordingObserver observer;
     try {
-        PushImage(drive, image, {}, observer, kNeverCancel);
+        PushImage(drive, *image, {}, observer, kNeverCancel);
         FAIL() << "a write-protected disk was written";
     } catch (const CopyFailure& failure) {
         EXPECT_EQ(failure.Code(), ExitCode::DriveProblem);
@@ -232,12 +234,12 @@ TEST(PushProcedure, WriteProtectedDiskIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(PushProcedure, CancelStopsBetweenTracks) {
-    const TrdImage image = LoadedImage(MakeTrdContents(80, 2, 0x16, 16));
+    const auto image = LoadedImage(MakeTrdContents(80, 2, 0x16, 16));
     FakeDrive drive;
     RecordingObserver observer;
     int checks = 0;
     try {
-        PushImage(drive, image, {}, observer, [&] { return ++checks > 3; });
+        PushImage(drive, *image, {}, observer, [&] { return ++checks > 3; });
         FAIL() << "not cancelled";
     } catch (const CopyFailure& failure) {
         EXPECT_EQ(failure.Code(), ExitCode::Cancelled);

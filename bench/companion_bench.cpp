@@ -1,0 +1,156 @@
+// A whole 80-cylinder double-sided disk through stand-in drives: pullimg.exe and pushimg.exe
+// side by side with dsktrans doing the same conversion. Prints the median times, their ratio
+// and the peak memory of each child (wait4's ru_maxrss).
+#include <algorithm>
+#include <chrono>
+#include <cstddef> // before libdsk.h, which uses size_t without including it
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <libdsk.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 21;
+
+struct Measure {
+    double seconds = 0;
+    long peakKilobytes = 0;
+};
+
+Measure RunQuietly(std::vector<std::string> argv, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> envTexts(extraEnv);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        envTexts.emplace_back(*entry);
+    }
+    std::vector<char*> args;
+    for (std::string& a : argv) {
+        args.push_back(a.data());
+    }
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (std::string& e : envTexts) {
+        env.push_back(e.data());
+    }
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", args[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed (status %d)\n", args[0], status);
+        std::exit(1);
+    }
+    return {std::chrono::duration<double>(elapsed).count(), usage.ru_maxrss};
+}
+
+struct Series {
+    std::vector<double> seconds;
+    long peakKilobytes = 0;
+
+    void Add(const Measure& m) {
+        seconds.push_back(m.seconds);
+        peakKilobytes = std::max(peakKilobytes, m.peakKilobytes);
+    }
+    double Median() {
+        std::ranges::sort(seconds);
+        return seconds[seconds.size() / 2];
+    }
+};
+
+void WriteRandomTrd(const std::string& path) {
+    std::mt19937 random(2024);
+    std::vector<char> bytes(655360);
+    std::ranges::generate(bytes, [&] { return char(random()); });
+    std::fill_n(bytes.begin() + 0x800, 256, 0);
+    bytes[0x800 + 0xE3] = 0x16;
+    bytes[0x800 + 0xE7] = 0x10;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A blank disk: an EDSK file with no track formatted yet.
+void CreateUnformattedDisk(const std::string& path) {
+    DSK_PDRIVER dsk = nullptr;
+    if (dsk_creat(&dsk, path.c_str(), "edsk", nullptr) != DSK_ERR_OK ||
+        dsk_close(&dsk) != DSK_ERR_OK) {
+        std::fprintf(stderr, "cannot create %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+void Report(const char* what, const char* program, Series ours, Series theirs) {
+    const double mine = ours.Median();
+    const double reference = theirs.Median();
+    std::printf("%s: %s %.2f ms, dsktrans %.2f ms, ratio %.2f (target <= 1.0); peak memory "
+                "%.1f MB (target <= 16 MB), dsktrans %.1f MB\n",
+                what, program,
+                mine * 1000, reference * 1000, mine / reference, ours.peakKilobytes / 1024.0,
+                theirs.peakKilobytes / 1024.0);
+}
+
+} // namespace
+
+int main() {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("companion-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string source = (folder / "source.trd").string();
+    const std::string disk = (folder / "disk.dsk").string();
+    const std::string formatted = (folder / "formatted.dsk").string();
+    const std::string target = (folder / "target.dsk").string();
+    WriteRandomTrd(source);
+    // dsktrans writes side 1 with head byte 1, so both sides of the race use that convention.
+    RunQuietly({DSKTRANS, "-itype", "raw", "-format", "trdos640", "-otype", "edsk", source, disk},
+               {});
+    RunQuietly({DSKFORM, "-type", "edsk", "-format", "trdos640", formatted}, {});
+
+    // dsktrans always creates its output, so the even race is pushimg.exe onto a blank disk;
+    // writing over a formatted one adds libdsk's loading of the old image.
+    Series pull, pullReference, push, pushReference, pushOverFormatted;
+    for (int run = 0; run < kRuns; ++run) {
+        pull.Add(RunQuietly({PULLIMG, "B", "1", "0", (folder / "pulled.trd").string()},
+                            {"TRDOS_DRIVE_B=" + disk}));
+        pullReference.Add(
+            RunQuietly({DSKTRANS, "-otype", "raw", disk, (folder / "dsktrans.raw").string()}, {}));
+        CreateUnformattedDisk(target);
+        push.Add(RunQuietly({PUSHIMG, "B", "1", "0", source}, {"TRDOS_DRIVE_B=" + target}));
+        fs::copy_file(formatted, target, fs::copy_options::overwrite_existing);
+        pushOverFormatted.Add(
+            RunQuietly({PUSHIMG, "B", "1", "0", source}, {"TRDOS_DRIVE_B=" + target}));
+        fs::remove(folder / "dsktrans.dsk");
+        pushReference.Add(RunQuietly({DSKTRANS, "-itype", "raw", "-format", "trdos640", "-otype",
+                                      "edsk", source, (folder / "dsktrans.dsk").string()},
+                                     {}));
+    }
+    std::printf("80 cylinders x 2 sides, median of %d runs each\n", kRuns);
+    Report("pull (EDSK stand-in -> .trd)", "pullimg.exe", pull, pullReference);
+    Report("push (.trd -> blank EDSK stand-in)", "pushimg.exe", push, pushReference);
+    Report("push (.trd -> formatted EDSK stand-in)", "pushimg.exe", pushOverFormatted,
+           pushReference);
+    fs::remove_all(folder);
+    return 0;
+}
