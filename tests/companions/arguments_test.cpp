@@ -1,6 +1,7 @@
 #include "companion_arguments.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <optional>
 
 namespace {
@@ -11,6 +12,9 @@ struct ArgumentsCase {
     ParsedArguments::Action action;
     std::optional<CopyArguments> copy; // expected when action is Copy
     const char* errorPart;             // expected in the message of a usage error
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ArgumentParsing : public testing::TestWithParam<ArgumentsCase> {};

@@ -8,6 +8,7 @@
 #include "trd_image_file.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -36,6 +37,9 @@ struct ConventionCase {
     HeadConvention asked;
     std::vector<std::string> events;
     std::vector<HeadConvention> found;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const ConventionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConventionFallback : public testing::TestWithParam<ConventionCase> {};
@@ -91,6 +95,8 @@ struct RateCase {
     DataRate recorded;
     DataRate asked;
     std::string event;
+
+    friend void PrintTo(const RateCase& c, std::ostream* os) { *os << c.event; }
 };
 
 class RateProbing : public testing::TestWithParam<RateCase> {};
@@ -138,6 +144,9 @@ struct RetryCase {
     int tries;
     int recalibrations;
     bool bad;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TrackRetries : public testing::TestWithParam<RetryCase> {};

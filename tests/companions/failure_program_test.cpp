@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/stat.h>
 
 #include <libdsk.h>
@@ -45,6 +46,9 @@ struct FailureCase {
     Image image;
     int exitCode;
     const char* errorPart;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void MakeStandIn(StandIn kind, const std::string& path) {

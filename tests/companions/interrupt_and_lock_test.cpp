@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -21,6 +22,9 @@ struct InterruptCase {
     int signal;
     int exitCode;
     bool temporaryFileRemoved;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InterruptedPull : public testing::TestWithParam<InterruptCase> {};
@@ -73,6 +77,9 @@ struct SharedDriveCase {
     const char* secondLetter;
     const char* secondVariable;
     const char* message;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const SharedDriveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TwoProgramsOneDrive : public testing::TestWithParam<SharedDriveCase> {};

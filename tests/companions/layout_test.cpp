@@ -3,6 +3,7 @@
 #include "track_layout.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -14,6 +15,9 @@ struct InfoCase {
     std::uint8_t type;
     std::optional<DiskGeometry> geometry; // none: refused
     const char* reasonPart;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InfoSectorGeometry_ : public testing::TestWithParam<InfoCase> {};
@@ -64,6 +68,11 @@ struct MappingCase {
     int sector;
     int logicalTrack;
     std::size_t offset;
+
+    friend void PrintTo(const MappingCase& c, std::ostream* os) {
+        *os << c.geometry.cylinders << "x" << c.geometry.sides << " cylinder " << c.position.cylinder
+            << " side " << c.position.side << " sector " << c.sector;
+    }
 };
 
 class TrackMapping : public testing::TestWithParam<MappingCase> {};
@@ -102,6 +111,8 @@ struct RateCase {
     int kbit;
     int pcControllerCode;
     std::array<DataRate, 3> probeOrder;
+
+    friend void PrintTo(const RateCase& c, std::ostream* os) { *os << "code " << c.frontEndCode; }
 };
 
 class RateNumbering : public testing::TestWithParam<RateCase> {};

@@ -5,6 +5,7 @@
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -18,6 +19,9 @@ struct PullCase {
     std::vector<std::string> outputParts;
     std::vector<FixtureSector> zeroFilled; // sectors expected as zeros in the image
     int imageCylinders = 0;                // 0: as the disk
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PullProgram : public testing::TestWithParam<PullCase> {};

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <libdsk.h>
 
@@ -42,6 +43,9 @@ struct RoundTripCase {
     FixtureDisk disk;
     std::uint8_t diskType;
     const char* head;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
