@@ -1,0 +1,62 @@
+#pragma once
+
+#include "block_geometry.h"
+#include "direct_buffer.h"
+#include "drive.h"
+#include "floppy_device.h"
+#include "floppy_messages.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+
+// A PC floppy drive through the Linux floppy driver's block interface: FDSETPRM geometries,
+// O_DIRECT reads and writes of whole tracks, FDFMTTRK. The constructor opens the node
+// exclusively and keeps the descriptor for the whole run.
+//
+// The driver caches the track it last read and keys that cache on the cylinder alone, and
+// its own check for a geometry change can't be relied on to drop it, so FDFLUSH follows
+// every FDSETPRM, and a track read or written since the last flush is flushed before it is
+// read again (a retry or a verify): no cached byte ever answers for the disk.
+class LinuxFloppyDrive final : public Drive {
+public:
+    LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyNode node);
+    ~LinuxFloppyDrive() override;
+    LinuxFloppyDrive(const LinuxFloppyDrive&) = delete;
+    LinuxFloppyDrive& operator=(const LinuxFloppyDrive&) = delete;
+
+    std::optional<SectorId> FindSectorHeader(int physicalCylinder, int side,
+                                             DataRate rate) override;
+    TrackData ReadTrack(const TrackAddress& address, DataRate rate) override;
+    void FormatTrack(int physicalCylinder, int side, DataRate rate,
+                     std::span<const SectorId> headers) override;
+    std::array<SectorStatus, kSectorsPerTrack>
+    WriteTrack(const TrackAddress& address, DataRate rate,
+               std::span<const std::uint8_t, kTrackSize> data) override;
+    void Recalibrate() override;
+    bool IsWriteProtected() override;
+    void Finish() override;
+
+private:
+    struct Placement {
+        GeometryChoice choice;
+        off_t offset = 0;
+    };
+    std::optional<Placement> Place(const TrackAddress& address, DataRate rate,
+                                   Interleave interleave) const;
+    void Use(const GeometryChoice& choice);
+    void Flush();
+    void StartFreshPass(off_t track);
+    Interleave CurrentInterleave() const;
+    bool ReadDirect(off_t offset, std::span<std::uint8_t> into);
+    void Check(int result, FloppyCall call) const;
+    floppy_drive_struct PolledState();
+
+    std::unique_ptr<FloppyDevice> device_;
+    FloppyNode node_;
+    int driveTracks_ = 0;
+    std::optional<GeometryChoice> geometry_;
+    std::set<off_t> touchedSinceFlush_;
+    bool formatting_ = false;
+    DirectBuffer buffer_;
+};

@@ -1,0 +1,126 @@
+#include "block_geometry.h"
+
+#include "head_convention.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GeometryRow {
+    const char* name;
+    HeadConvention convention;
+    int side;
+    bool doubleStep;
+    DataRate rate;
+    int driveTracks;
+    // what FDSETPRM is given, and where cylinder 5 of that side starts
+    unsigned size, head, track, stretch, rate_byte;
+    off_t offsetOfCylinder5;
+};
+
+class Geometry : public testing::TestWithParam<GeometryRow> {};
+
+TEST_P(Geometry, IsWhatTheDriverNeedsForThatTrack) {
+    const GeometryRow& row = GetParam();
+    const auto heads = LayoutFor(row.side, HeadByte(row.convention, row.side), std::nullopt);
+    ASSERT_TRUE(heads);
+    const GeometryChoice choice{row.rate, *heads, row.doubleStep, Interleave::TwoToOne,
+                                row.driveTracks};
+    const floppy_struct geometry = BuildGeometry(choice);
+    EXPECT_EQ(geometry.size, row.size);
+    EXPECT_EQ(geometry.sect, 8u);
+    EXPECT_EQ(geometry.head, row.head);
+    EXPECT_EQ(geometry.track, row.track);
+    EXPECT_EQ(geometry.stretch, row.stretch);
+    EXPECT_EQ(geometry.gap, 0x20);
+    EXPECT_EQ(geometry.rate, row.rate_byte);
+    EXPECT_EQ(geometry.fmt_gap, 0x21);
+    // The driver's own arithmetic: 256-byte sectors, 16 of them per track (EOT).
+    EXPECT_EQ(FD_SECTSIZE(&geometry), 256);
+    EXPECT_EQ(geometry.sect << 2 >> FD_SIZECODE(&geometry), 16u);
+    EXPECT_EQ(TrackOffset(*heads, 5, row.side), row.offsetOfCylinder5);
+}
+
+using enum HeadConvention;
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, Geometry,
+    testing::Values(
+        GeometryRow{"TrDosSide0", TrDos, 0, false, DataRate::Kbps250, 83, 664, 1, 83, 0, 0x3A,
+                    0x5000},
+        GeometryRow{"TrDosSide1SwapsThePhysicalHead", TrDos, 1, false, DataRate::Kbps250, 83,
+                    664, 1, 83, FD_SWAPSIDES, 0x3A, 0x5000},
+        GeometryRow{"PcSide0", Pc, 0, false, DataRate::Kbps250, 83, 664, 1, 83, 0, 0x3A,
+                    0x5000},
+        GeometryRow{"PcSide1TwoHeads", Pc, 1, false, DataRate::Kbps250, 83, 1328, 2, 83, 0,
+                    0x3A, 0xB000},
+        GeometryRow{"TrDosSide0At300", TrDos, 0, false, DataRate::Kbps300, 83, 664, 1, 83, 0,
+                    0x39, 0x5000},
+        GeometryRow{"TrDosSide1At500", TrDos, 1, false, DataRate::Kbps500, 83, 664, 1, 83,
+                    FD_SWAPSIDES, 0x38, 0x5000},
+        GeometryRow{"FortyTracksInEightySide0", TrDos, 0, true, DataRate::Kbps250, 83, 328, 1,
+                    41, FD_STRETCH, 0x3A, 0x5000},
+        GeometryRow{"FortyTracksInEightySide1", TrDos, 1, true, DataRate::Kbps300, 83, 328, 1,
+                    41, FD_STRETCH | FD_SWAPSIDES, 0x39, 0x5000},
+        GeometryRow{"FortyTracksInEightyPcSide1", Pc, 1, true, DataRate::Kbps250, 83, 656, 2,
+                    41, FD_STRETCH, 0x3A, 0xB000},
+        GeometryRow{"FortyTrackDrive", TrDos, 1, false, DataRate::Kbps250, 40, 320, 1, 40,
+                    FD_SWAPSIDES, 0x3A, 0x5000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Geometry, OneToOneFormatGapIsWhereTheDriverStopsInterleaving) {
+    GeometryChoice choice;
+    choice.interleave = Interleave::OneToOne;
+    EXPECT_EQ(BuildGeometry(choice).fmt_gap, 0x22);
+}
+
+struct LayoutRow {
+    int side;
+    int idHead;
+    std::optional<HeadLayout> current;
+    std::optional<HeadLayout> expected;
+};
+
+class Layout : public testing::TestWithParam<LayoutRow> {};
+
+TEST_P(Layout, FollowsSideAndHeadByte) {
+    const LayoutRow& row = GetParam();
+    EXPECT_EQ(LayoutFor(row.side, row.idHead, row.current), row.expected);
+}
+
+using enum HeadLayout;
+INSTANTIATE_TEST_SUITE_P(
+    SideAndHeadByte, Layout,
+    testing::Values(LayoutRow{0, 0, std::nullopt, OneHead},
+                    LayoutRow{0, 0, OneHeadSwapped, OneHead},
+                    LayoutRow{0, 0, TwoHeads, TwoHeads}, // a PC disk keeps its one geometry
+                    LayoutRow{1, 0, TwoHeads, OneHeadSwapped},
+                    LayoutRow{1, 1, std::nullopt, TwoHeads},
+                    LayoutRow{0, 1, std::nullopt, std::nullopt}));
+
+TEST(DoubleStep, FollowsTheCylinderBytes) {
+    EXPECT_EQ(DoubleStepFor({5, 0, 5, 0}), false);
+    EXPECT_EQ(DoubleStepFor({0, 1, 0, 0}), false);
+    EXPECT_EQ(DoubleStepFor({10, 0, 5, 0}), true);
+    EXPECT_EQ(DoubleStepFor({7, 0, 5, 0}), std::nullopt);
+}
+
+std::vector<SectorId> Headers(Interleave interleave, int cylinder, int head) {
+    std::vector<SectorId> headers;
+    for (int sector : PhysicalSectorOrder(interleave)) {
+        headers.push_back({cylinder, head, sector});
+    }
+    return headers;
+}
+
+TEST(DriverInterleave, TakesOnlyLayoutsTheDriverCanFormat) {
+    EXPECT_EQ(DriverInterleave(Headers(Interleave::TwoToOne, 7, 0)), Interleave::TwoToOne);
+    EXPECT_EQ(DriverInterleave(Headers(Interleave::OneToOne, 7, 1)), Interleave::OneToOne);
+    auto mixedHeads = Headers(Interleave::TwoToOne, 7, 0);
+    mixedHeads[3].head = 1;
+    EXPECT_EQ(DriverInterleave(mixedHeads), std::nullopt);
+    auto fifteen = Headers(Interleave::TwoToOne, 7, 0);
+    fifteen.pop_back();
+    EXPECT_EQ(DriverInterleave(fifteen), std::nullopt);
+}
+
+} // namespace

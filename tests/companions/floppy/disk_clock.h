@@ -1,0 +1,26 @@
+#pragma once
+
+// Time as a 300 rpm drive spends it: sector slots passing under the head, seeks, and the
+// driver's retries of a failed command. Sector slots are 1/16 of a turn.
+class DiskClock {
+public:
+    static constexpr double kRevolution = 0.2;      // seconds at 300 rpm
+    static constexpr double kStep = 0.003;          // 3.5" DD step rate
+    static constexpr double kSettle = 0.020;        // the driver's select delay after a seek
+    static constexpr int kDriverTries = 3;          // max_errors.abort
+    static constexpr int kTurnsToGiveUp = 2;        // the controller stops after two index holes
+
+    void Seek(int cylinder);
+    void Recalibrate() { recalibrate_ = true; }
+    // Waits until this slot comes under the head and lets it pass.
+    void PassSlot(int slot, int slotsPerTrack);
+    void WaitForIndex();
+    void Turns(double turns) { now_ += turns * kRevolution; }
+    void FailedCommand() { Turns(kDriverTries * kTurnsToGiveUp); }
+    double Seconds() const { return now_; }
+
+private:
+    double now_ = 0;
+    int cylinder_ = 0;
+    bool recalibrate_ = false;
+};

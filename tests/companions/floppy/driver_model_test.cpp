@@ -1,0 +1,100 @@
+// The driver model against the driver behaviour it stands for, so the backend's tests stand
+// on something checked.
+#include "block_geometry.h"
+#include "floppy_driver_model.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+namespace {
+
+constexpr int kOpenFlags = O_RDWR | O_NONBLOCK | O_EXCL | O_DIRECT;
+
+struct alignas(512) Track {
+    std::array<std::uint8_t, 4096> bytes{};
+};
+
+floppy_struct Geometry(HeadLayout heads) {
+    return BuildGeometry({DataRate::Kbps250, heads, false, Interleave::TwoToOne, 83});
+}
+
+ModelDisk TwoSidedDisk(HeadConvention convention) {
+    const DiskLayout layout{{80, 2}, convention};
+    return RecordedDisk(SampleImage(layout.geometry), layout);
+}
+
+TEST(DriverModel, FormatsTheDriversTwoToOneLayoutWithTheGeometrysHeadByte) {
+    FloppyDriverModel model{ModelDisk{}};
+    auto device = model.NewDevice();
+    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+    ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHeadSwapped)), 0);
+    ASSERT_EQ(device->FormatTrack({0, 0, 1}), 0);
+
+    const ModelTrack& track = model.Disk()->At(1, 1); // physical head 1
+    ASSERT_EQ(track.slots.size(), 16u);
+    EXPECT_EQ(track.rateCode, 2);
+    // Sector 1 at slot (9 * track + 3 * head) mod 16, then every other slot.
+    const std::vector<int> expected{12, 5, 13, 6, 14, 7, 15, 8, 16, 1, 9, 2, 10, 3, 11, 4};
+    for (std::size_t slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(track.slots[slot].id, (SectorId{1, 0, expected[slot]})) << slot;
+        EXPECT_EQ(track.slots[slot].data, std::vector<std::uint8_t>(256, 0xF6));
+    }
+    EXPECT_TRUE(model.Disk()->At(1, 0).slots.empty());
+}
+
+TEST(DriverModel, FailsWithEioWhenTheHeadByteDoesNotMatch) {
+    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
+    auto device = model.NewDevice();
+    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+    Track track;
+    ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::TwoHeads)), 0);
+    EXPECT_EQ(device->ReadAt(track.bytes, 0x1000), -EIO); // side 1 says head 0, not 1
+    ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHeadSwapped)), 0);
+    EXPECT_EQ(device->Flush(), 0);
+    EXPECT_EQ(device->ReadAt(track.bytes, 0), 4096);
+}
+
+TEST(DriverModel, KeepsItsTrackCacheAcrossFdsetprmUntilFdflush) {
+    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
+    auto device = model.NewDevice();
+    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+    Track side0, stale, side1;
+    ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHead)), 0);
+    ASSERT_EQ(device->ReadAt(side0.bytes, 0), 4096);
+    ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHeadSwapped)), 0);
+    ASSERT_EQ(device->ReadAt(stale.bytes, 0), 4096);
+    EXPECT_EQ(stale.bytes, side0.bytes);
+    ASSERT_EQ(device->Flush(), 0);
+    ASSERT_EQ(device->ReadAt(side1.bytes, 0), 4096);
+    EXPECT_NE(side1.bytes, side0.bytes);
+}
+
+TEST(DriverModel, RefusesUnalignedDirectTransfersAndGeometriesBeyondTheDrive) {
+    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
+    auto device = model.NewDevice();
+    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+    ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHead)), 0);
+    Track track;
+    EXPECT_EQ(device->ReadAt(std::span(track.bytes).subspan(1, 512), 0), -EINVAL);
+    floppy_struct tooLong = Geometry(HeadLayout::OneHead);
+    tooLong.track = 84;
+    EXPECT_EQ(device->SetGeometry(tooLong), -EINVAL);
+}
+
+TEST(DriverModel, ReadsATwoToOneTrackInTwoAndAHalfTurnsOnAverage) {
+    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
+    auto device = model.NewDevice();
+    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+    ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHead)), 0);
+    Track track;
+    double turns = 0;
+    for (int cylinder = 0; cylinder < 80; ++cylinder) {
+        const double before = model.Seconds();
+        ASSERT_EQ(device->ReadAt(track.bytes, off_t(cylinder) * 4096), 4096);
+        turns += (model.Seconds() - before) / DiskClock::kRevolution;
+    }
+    EXPECT_NEAR(turns / 80, 2.5, 0.5);
+}
+
+} // namespace

@@ -1,0 +1,433 @@
+#include "floppy_driver_model.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace {
+
+constexpr int kBlockSize = 512;
+
+std::string Hex(long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", value);
+    return text;
+}
+
+std::string FlagNames(int flags) {
+    const int access = flags & O_ACCMODE;
+    std::string names = access == O_RDWR ? "O_RDWR" : access == O_WRONLY ? "O_WRONLY" : "O_RDONLY";
+    for (auto [flag, name] : {std::pair{O_NONBLOCK, "O_NONBLOCK"}, {O_EXCL, "O_EXCL"},
+                              {O_DIRECT, "O_DIRECT"}, {O_CLOEXEC, "O_CLOEXEC"}}) {
+        if ((flags & flag) != 0) {
+            names += std::string("|") + name;
+        }
+    }
+    return names;
+}
+
+bool Writable(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+
+int SizeCode(const floppy_struct& geometry) { return FD_SIZECODE(&geometry); }
+
+int PhysicalHead(const floppy_struct& geometry, int head) {
+    return int((geometry.stretch & FD_SWAPSIDES) >> 1) ^ head;
+}
+
+int PhysicalCylinder(const floppy_struct& geometry, int track) {
+    return track << (geometry.stretch & FD_STRETCH);
+}
+
+// setup_format_params(): where each sector number goes around the track.
+std::vector<int> DriverFormatOrder(const floppy_struct& geometry, const format_descr& request) {
+    const int count = int(geometry.sect << 2 >> SizeCode(geometry));
+    const int headShift = (count + 5) / 6;
+    const int trackShift = 2 * headShift + 3;
+    const int interleave = geometry.fmt_gap < 0x22 ? 2 : 1;
+    std::vector<int> slots(std::size_t(count), 0);
+    int n = int(trackShift * request.track + headShift * request.head) % count;
+    for (int sector = 1; sector <= count; ++sector) {
+        slots[std::size_t(n)] = sector;
+        n = (n + interleave) % count;
+        if (slots[std::size_t(n)] != 0) {
+            ++n;
+            if (n >= count) {
+                n -= count;
+                while (slots[std::size_t(n)] != 0) {
+                    ++n;
+                }
+            }
+        }
+    }
+    return slots;
+}
+
+} // namespace
+
+std::string SetGeometryCall(const floppy_struct& geometry) {
+    return "FDSETPRM size=" + std::to_string(geometry.size) +
+           " sect=" + std::to_string(geometry.sect) + " head=" + std::to_string(geometry.head) +
+           " track=" + std::to_string(geometry.track) + " stretch=" + Hex(geometry.stretch) +
+           " gap=" + Hex(geometry.gap) + " rate=" + Hex(geometry.rate) +
+           " fmt_gap=" + Hex(geometry.fmt_gap);
+}
+
+// One program's descriptor on the drive.
+class ModelDevice final : public FloppyDevice {
+public:
+    explicit ModelDevice(FloppyDriverModel& model) : model_(model) {}
+    ~ModelDevice() override { Close(); }
+    ModelDevice(const ModelDevice&) = delete;
+    ModelDevice& operator=(const ModelDevice&) = delete;
+
+    int Inspect(const std::string& path, Node& node) override {
+        model_.Log("stat " + path);
+        switch (model_.setup_.node) {
+        case NodeKind::Missing:
+            return -ENOENT;
+        case NodeKind::UsbDisk:
+            node = {true, 8};
+            return 0;
+        case NodeKind::FloppyDriver:
+        case NodeKind::StaleNode:
+            break;
+        }
+        node = {true, 2};
+        return 0;
+    }
+    int Open(const std::string& path, int flags) override {
+        const int result = model_.Open(path, flags, exclusive_);
+        if (result == 0) {
+            flags_ = flags;
+            open_ = true;
+        }
+        return result;
+    }
+    void Close() override {
+        if (open_) {
+            model_.Log("close");
+            model_.Close(exclusive_);
+            open_ = false;
+        }
+    }
+
+    int GetDriveParameters(floppy_drive_params& parameters) override {
+        model_.Log("FDGETDRVPRM");
+        parameters = {};
+        parameters.tracks = static_cast<unsigned char>(model_.setup_.driveTracks);
+        return Descriptor();
+    }
+    int PollDriveState(floppy_drive_struct& state) override {
+        model_.Log("FDPOLLDRVSTAT");
+        state = {};
+        const auto& disk = model_.disk_;
+        state.flags = !disk ? FD_VERIFY | FD_DISK_CHANGED
+                            : (disk->writeProtected ? 0 : FD_DISK_WRITABLE);
+        return Descriptor();
+    }
+    int SetGeometry(const floppy_struct& geometry) override {
+        model_.Log(SetGeometryCall(geometry));
+        if (const int refused = WriteIoctl(); refused != 0) {
+            return refused;
+        }
+        if (const int invalid = model_.CheckGeometry(geometry); invalid != 0) {
+            return invalid;
+        }
+        // set_geometry()'s own test for dropping the cache compares the wrong fields; the
+        // model never drops it here, so only FDFLUSH does.
+        model_.geometry_ = geometry;
+        return 0;
+    }
+    int Flush() override { return DropCache("FDFLUSH"); }
+    int EndFormat() override { return DropCache("FDFMTEND"); }
+    int Reset() override {
+        model_.Log("FDRESET");
+        model_.clock_.Recalibrate();
+        return WriteIoctl();
+    }
+    int BeginFormat() override {
+        model_.Log("FDFMTBEG");
+        if (const int refused = WriteIoctl(); refused != 0) {
+            return refused;
+        }
+        if (!model_.disk_) {
+            return -ENODEV;
+        }
+        return model_.disk_->writeProtected ? -EROFS : 0;
+    }
+    int FormatTrack(const format_descr& track) override {
+        model_.Log("FDFMTTRK head=" + std::to_string(track.head) +
+                   " track=" + std::to_string(track.track));
+        if (const int refused = WriteIoctl(); refused != 0) {
+            return refused;
+        }
+        return model_.Format(track);
+    }
+
+    long ReadAt(std::span<std::uint8_t> buffer, off_t offset) override {
+        model_.Log("pread " + std::to_string(buffer.size()) + " @ " + Hex(offset));
+        return open_ ? model_.Read(buffer, offset, flags_) : -EBADF;
+    }
+    long WriteAt(std::span<const std::uint8_t> buffer, off_t offset) override {
+        model_.Log("pwrite " + std::to_string(buffer.size()) + " @ " + Hex(offset));
+        return open_ ? model_.Write(buffer, offset, flags_) : -EBADF;
+    }
+
+private:
+    int Descriptor() const { return open_ ? 0 : -EBADF; }
+    // fd_locked_ioctl(): commands with bit 0x40 need a descriptor open for writing.
+    int WriteIoctl() const {
+        if (!open_) {
+            return -EBADF;
+        }
+        return Writable(flags_) ? 0 : -EPERM;
+    }
+    int DropCache(const char* call) {
+        model_.Log(call);
+        model_.cache_ = {};
+        return WriteIoctl();
+    }
+
+    FloppyDriverModel& model_;
+    bool open_ = false;
+    bool exclusive_ = false;
+    int flags_ = 0;
+};
+
+FloppyDriverModel::FloppyDriverModel(std::optional<ModelDisk> disk, DriverSetup setup)
+    : disk_(std::move(disk)), setup_(setup) {}
+
+std::unique_ptr<FloppyDevice> FloppyDriverModel::NewDevice() {
+    return std::make_unique<ModelDevice>(*this);
+}
+
+int FloppyDriverModel::Open(const std::string& path, int flags, bool& exclusive) {
+    Log("open " + path + " " + FlagNames(flags));
+    if (setup_.node == NodeKind::Missing) {
+        return -ENOENT;
+    }
+    if (setup_.node == NodeKind::StaleNode) {
+        return -ENXIO;
+    }
+    if (!setup_.accessible) {
+        return -EACCES;
+    }
+    if ((flags & O_EXCL) != 0 && exclusiveHeld_) {
+        return -EBUSY;
+    }
+    // floppy_open() without O_NONBLOCK: no disk, or a write open of a protected one, fails.
+    if ((flags & O_NONBLOCK) == 0) {
+        if (!disk_) {
+            return -ENXIO;
+        }
+        if (Writable(flags) && disk_->writeProtected) {
+            return -EROFS;
+        }
+    }
+    exclusive = (flags & O_EXCL) != 0;
+    exclusiveHeld_ = exclusiveHeld_ || exclusive;
+    ++openers_;
+    return 0;
+}
+
+void FloppyDriverModel::Close(bool exclusive) {
+    --openers_;
+    if (exclusive) {
+        exclusiveHeld_ = false;
+    }
+}
+
+// set_geometry()'s checks.
+int FloppyDriverModel::CheckGeometry(const floppy_struct& geometry) const {
+    const bool valid =
+        int(geometry.sect) > 0 && int(geometry.head) > 0 && int(geometry.track) > 0 &&
+        static_cast<unsigned char>(geometry.sect << 2 >> SizeCode(geometry)) != 0 &&
+        int(geometry.track) <= setup_.driveTracks >> (geometry.stretch & FD_STRETCH) &&
+        (geometry.stretch & ~unsigned(FD_STRETCH | FD_SWAPSIDES | FD_SECTBASEMASK)) == 0;
+    return valid ? 0 : -EINVAL;
+}
+
+int FloppyDriverModel::ValidTransfer(const void* data, std::size_t length, off_t offset,
+                                     int flags) const {
+    const bool aligned = reinterpret_cast<std::uintptr_t>(data) % kBlockSize == 0 &&
+                         length % kBlockSize == 0 && offset % kBlockSize == 0;
+    return (flags & O_DIRECT) != 0 && !aligned ? -EINVAL : 0;
+}
+
+bool FloppyDriverModel::Cached(int block) const {
+    const int inCylinder = block % BlocksPerCylinder();
+    return cache_.track == block / BlocksPerCylinder() && inCylinder >= cache_.first &&
+           inCylinder < cache_.end;
+}
+
+FloppyDriverModel::BlockPlace FloppyDriverModel::Locate(int block) const {
+    const floppy_struct& geometry = *geometry_;
+    BlockPlace place;
+    place.track = block / BlocksPerCylinder();
+    place.head = block % BlocksPerCylinder() / int(geometry.sect);
+    place.inTrack = block % int(geometry.sect);
+    place.cylinder = PhysicalCylinder(geometry, place.track);
+    place.physicalHead = PhysicalHead(geometry, place.head);
+    return place;
+}
+
+// make_raw_rw_request(): C = track, H = the logical head, R from the block, N from the rate.
+std::vector<ModelSector*> FloppyDriverModel::SectorsOfBlock(int block) {
+    const BlockPlace place = Locate(block);
+    const int sizeCode = SizeCode(*geometry_);
+    if (place.cylinder >= ModelDisk::kCylinders) {
+        return {};
+    }
+    clock_.Seek(place.cylinder);
+    ModelTrack& recorded = disk_->At(place.cylinder, place.physicalHead);
+    if (recorded.rateCode != (geometry_->rate & 3)) {
+        return {};
+    }
+    const int first = (place.inTrack << 2 >> sizeCode) + int(FD_SECTBASE(&*geometry_));
+    const int count = std::max(1, kBlockSize >> (7 + sizeCode));
+    std::vector<ModelSector*> sectors;
+    for (int sector = first; sector < first + count; ++sector) {
+        ModelSector* found = disk_->Find(place.cylinder, place.physicalHead,
+                                         {place.track, place.head, sector}, sizeCode);
+        if (found == nullptr) {
+            return {};
+        }
+        clock_.PassSlot(int(found - recorded.slots.data()), int(recorded.slots.size()));
+        sectors.push_back(found);
+    }
+    return sectors;
+}
+
+// A read that misses the cache reads on to the end of the cylinder, as the driver does
+// through its track buffer, and keeps what it got up to the first bad block.
+bool FloppyDriverModel::FillCache(int block) {
+    const int start = block % BlocksPerCylinder();
+    cache_ = {block / BlocksPerCylinder(), start, start,
+              std::vector<std::uint8_t>(std::size_t(BlocksPerCylinder()) * kBlockSize)};
+    for (int inCylinder = start; inCylinder < BlocksPerCylinder(); ++inCylinder) {
+        const auto sectors = SectorsOfBlock(cache_.track * BlocksPerCylinder() + inCylinder);
+        const bool good = !sectors.empty() && std::ranges::none_of(sectors, [](auto* sector) {
+            return sector->crcError;
+        });
+        if (!good) {
+            break;
+        }
+        auto into = cache_.bytes.begin() + long(inCylinder) * kBlockSize;
+        for (const ModelSector* sector : sectors) {
+            into = std::ranges::copy(sector->data, into).out;
+        }
+        cache_.end = inCylinder + 1;
+    }
+    return cache_.end > start;
+}
+
+long FloppyDriverModel::Read(std::span<std::uint8_t> buffer, off_t offset, int flags) {
+    if (const int invalid = ValidTransfer(buffer.data(), buffer.size(), offset, flags)) {
+        return invalid;
+    }
+    // Without a geometry the driver autodetects, and no standard PC format fits TR-DOS.
+    if (!disk_ || !geometry_) {
+        clock_.FailedCommand();
+        return -EIO;
+    }
+    const off_t deviceSize = off_t(geometry_->size) * kBlockSize;
+    if (offset >= deviceSize) {
+        return 0;
+    }
+    const long length = long(std::min<off_t>(off_t(buffer.size()), deviceSize - offset));
+    for (long done = 0; done < length; done += kBlockSize) {
+        const int block = int((offset + done) / kBlockSize);
+        if (!Cached(block) && !FillCache(block)) {
+            clock_.FailedCommand();
+            return -EIO;
+        }
+        const auto from = cache_.bytes.begin() + long(block % BlocksPerCylinder()) * kBlockSize;
+        std::copy(from, from + kBlockSize, buffer.begin() + done);
+    }
+    return length;
+}
+
+long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset, int flags) {
+    if (const int invalid = ValidTransfer(buffer.data(), buffer.size(), offset, flags)) {
+        return invalid;
+    }
+    if (!Writable(flags)) {
+        return -EBADF;
+    }
+    // A protected disk: the controller answers NW, which the driver turns into EIO.
+    if (!disk_ || !geometry_ || disk_->writeProtected) {
+        clock_.FailedCommand();
+        return -EIO;
+    }
+    const off_t deviceSize = off_t(geometry_->size) * kBlockSize;
+    if (offset >= deviceSize) {
+        return -ENOSPC;
+    }
+    const long length = long(std::min<off_t>(off_t(buffer.size()), deviceSize - offset));
+    for (long done = 0; done < length; done += kBlockSize) {
+        const int block = int((offset + done) / kBlockSize);
+        const auto sectors = SectorsOfBlock(block);
+        if (sectors.empty()) {
+            clock_.FailedCommand();
+            return -EIO;
+        }
+        const BlockPlace place = Locate(block);
+        const bool lost = disk_->At(place.cylinder, place.physicalHead).writesLost;
+        auto from = buffer.begin() + done;
+        for (ModelSector* sector : sectors) {
+            if (!lost) {
+                std::copy_n(from, sector->data.size(), sector->data.begin());
+                sector->crcError = false;
+            }
+            from += long(sector->data.size());
+        }
+        StoreInCache(block, buffer.subspan(std::size_t(done), kBlockSize));
+    }
+    return length;
+}
+
+// Writes go through the driver's track buffer too, so it holds what was just written.
+void FloppyDriverModel::StoreInCache(int block, std::span<const std::uint8_t> bytes) {
+    const int track = block / BlocksPerCylinder();
+    const int inCylinder = block % BlocksPerCylinder();
+    if (cache_.track != track || inCylinder < cache_.first || inCylinder > cache_.end) {
+        cache_ = {track, inCylinder, inCylinder,
+                  std::vector<std::uint8_t>(std::size_t(BlocksPerCylinder()) * kBlockSize)};
+    }
+    std::ranges::copy(bytes, cache_.bytes.begin() + long(inCylinder) * kBlockSize);
+    cache_.end = std::max(cache_.end, inCylinder + 1);
+}
+
+// do_format() and setup_format_params(): IDs {track, head, R, N} on the physical head the
+// geometry gives, the driver's own interleave and skew, the fill byte 0xF6.
+int FloppyDriverModel::Format(const format_descr& request) {
+    if (openers_ + otherOpeners_ != 1) {
+        return -EBUSY;
+    }
+    if (!geometry_ || request.track >= geometry_->track || request.head >= geometry_->head ||
+        geometry_->fmt_gap == 0) {
+        return -EINVAL;
+    }
+    if (!disk_ || disk_->writeProtected) {
+        clock_.FailedCommand();
+        return -EIO;
+    }
+    const floppy_struct& geometry = *geometry_;
+    const int sizeCode = SizeCode(geometry);
+    const int cylinder = PhysicalCylinder(geometry, int(request.track));
+    ModelTrack& track = disk_->At(cylinder, PhysicalHead(geometry, int(request.head)));
+    track = {geometry.rate & 3, {}, track.writesLost};
+    for (int sector : DriverFormatOrder(geometry, request)) {
+        track.slots.push_back({{int(request.track), int(request.head), sector},
+                               sizeCode,
+                               std::vector<std::uint8_t>(std::size_t(128) << sizeCode,
+                                                         FD_FILL_BYTE)});
+    }
+    cache_ = {};
+    clock_.Seek(cylinder);
+    clock_.WaitForIndex();
+    clock_.Turns(1);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "disk_clock.h"
+#include "floppy_device.h"
+#include "model_disk.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the device node of the drive is.
+enum class NodeKind {
+    FloppyDriver, // block major 2, the driver loaded
+    Missing,      // no node: the driver isn't loaded (devtmpfs drops the node with it)
+    StaleNode,    // a node without a driver behind it
+    UsbDisk,      // a USB floppy drive: a SCSI disk, block major 8
+};
+
+struct DriverSetup {
+    NodeKind node = NodeKind::FloppyDriver;
+    bool accessible = true; // the user may open the node
+    int driveTracks = 83;   // what FDGETDRVPRM says (3.5" and 1.2 MB drives)
+};
+
+// One floppy drive behind the Linux floppy driver (drivers/block/floppy.c, kernel 6.1), as
+// far as its block interface shows it: FDSETPRM geometries with the sector size from the
+// rate bits, FD_SWAPSIDES and FD_STRETCH; reads and writes at the offsets a geometry gives,
+// failing with EIO when the controller finds no header matching C, H (the geometry's logical
+// head), R and N, or a CRC error; FDFMTTRK with the driver's own layout; the driver's track
+// cache, keyed on the cylinder and dropped by FDFLUSH but not by FDSETPRM; and the error
+// numbers the driver gives. It records every call, so tests can read the sequence back.
+class FloppyDriverModel {
+public:
+    explicit FloppyDriverModel(std::optional<ModelDisk> disk, DriverSetup setup = {});
+
+    // A device as one program sees it; open it to take the drive.
+    std::unique_ptr<FloppyDevice> NewDevice();
+    // Another program has the drive open without O_EXCL (udev probing, say).
+    void OpenElsewhere() { ++otherOpeners_; }
+
+    std::optional<ModelDisk>& Disk() { return disk_; }
+    const std::vector<std::string>& Calls() const { return calls_; }
+    double Seconds() const { return clock_.Seconds(); }
+
+private:
+    friend class ModelDevice;
+    struct TrackCache {
+        int track = -1;
+        int first = 0;
+        int end = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    // Where a 512-byte block of the device lies under the current geometry.
+    struct BlockPlace {
+        int track = 0; // the geometry's cylinder, and the header's C
+        int head = 0;  // the geometry's logical head, and the header's H
+        int inTrack = 0;
+        int cylinder = 0; // physical
+        int physicalHead = 0;
+    };
+
+    void Log(std::string call) { calls_.push_back(std::move(call)); }
+    int Open(const std::string& path, int flags, bool& exclusive);
+    void Close(bool exclusive);
+    int CheckGeometry(const floppy_struct& geometry) const;
+    int BlocksPerCylinder() const { return int(geometry_->sect * geometry_->head); }
+    long Read(std::span<std::uint8_t> buffer, off_t offset, int flags);
+    long Write(std::span<const std::uint8_t> buffer, off_t offset, int flags);
+    int Format(const format_descr& track);
+    int ValidTransfer(const void* data, std::size_t length, off_t offset, int flags) const;
+    bool Cached(int block) const;
+    bool FillCache(int block);
+    void StoreInCache(int block, std::span<const std::uint8_t> bytes);
+    BlockPlace Locate(int block) const;
+    // The sectors of one block on the disk, for reading or writing; null when one is missing.
+    std::vector<ModelSector*> SectorsOfBlock(int block);
+
+    std::optional<ModelDisk> disk_;
+    DriverSetup setup_;
+    std::optional<floppy_struct> geometry_;
+    TrackCache cache_;
+    DiskClock clock_;
+    std::vector<std::string> calls_;
+    int openers_ = 0;
+    int otherOpeners_ = 0;
+    bool exclusiveHeld_ = false;
+};
+
+// How the model writes an FDSETPRM call into its record.
+std::string SetGeometryCall(const floppy_struct& geometry);
