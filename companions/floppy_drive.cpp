@@ -1,13 +1,10 @@
 #include "floppy_drive.h"
 
-#include "copy_failure.h"
-
-#include <string>
+#include "linux_floppy_drive.h"
+#include "system_floppy_device.h"
 
 std::unique_ptr<Drive> OpenFloppyDrive(DriveLetter letter) {
-    const char name = DriveLetterName(letter);
-    throw DriveFailure(std::string("Дисковод ") + name + " (" + FloppyDevicePath(letter) +
-                       "): работа с настоящим дисководом пока не поддерживается. Чтобы "
-                       "работать с файлом образа вместо дисковода, задайте его путь в "
-                       "переменной окружения " + StandInVariable(letter) + ".");
+    return std::make_unique<LinuxFloppyDrive>(std::make_unique<SystemFloppyDevice>(),
+                                              FloppyNode{DriveLetterName(letter),
+                                                         FloppyDevicePath(letter)});
 }

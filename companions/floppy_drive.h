@@ -5,6 +5,6 @@
 
 #include <memory>
 
-// The real floppy controller behind /dev/fd0 and /dev/fd1. This is the one place the
-// controller backend plugs in; until it exists, this throws DriveFailure saying so.
+// The real floppy controller behind /dev/fd0 and /dev/fd1, through the Linux floppy driver
+// (floppy/linux_floppy_drive.h). Throws DriveFailure when the drive can't be had.
 std::unique_ptr<Drive> OpenFloppyDrive(DriveLetter letter);

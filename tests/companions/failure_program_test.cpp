@@ -171,10 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Drive, Failures,
     testing::Values(
-        FailureCase{"PullFloppyBackendNotYet", kPullimg, kFour, StandIn::Unset, Image::Good, 2,
-                    "пока не поддерживается"},
-        FailureCase{"PushFloppyBackendNotYet", kPushimg, kFour, StandIn::Unset, Image::Good, 2,
-                    "TRDOS_DRIVE_A"},
+        // Test machines have no floppy controller: the real drive fails, naming its node.
+        FailureCase{"PullRealDriveUnavailable", kPullimg, kFour, StandIn::Unset, Image::Good,
+                    2, "Дисковод A (/dev/fd0): "},
+        FailureCase{"PushRealDriveUnavailable", kPushimg, kFour, StandIn::Unset, Image::Good,
+                    2, "Дисковод A (/dev/fd0): "},
         FailureCase{"PullNoDisk", kPullimg, kFour, StandIn::Missing, Image::Good, 2,
                     "Дисковод A: нет диска"},
         FailureCase{"PushNoDisk", kPushimg, kFour, StandIn::Missing, Image::Good, 2,
