@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Prints a copy's progress in Russian: a few lines about the disk, one line per track,
 // a summary at the end. Progress goes to one stream, failures to another; every line is
@@ -28,6 +29,7 @@ public:
 
 private:
     void Line(const std::string& line);
+    void Lines(const std::vector<std::string>& lines);
 
     std::FILE* progress_;
     std::FILE* errors_;

@@ -1,3 +1,6 @@
 #include "companion_main.h"
+#include "progress_session.h"
 
-int main(int argc, char** argv) { return RunCompanion(CompanionProgram::Push, argc, argv); }
+int main(int argc, char** argv) {
+    return RunCompanion(CompanionProgram::Push, argc, argv, RunInProgressWindow);
+}

@@ -12,12 +12,19 @@ extern char** environ;
 
 namespace {
 
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Without a display the programs report on the console, whatever desktop runs the tests.
+bool Inherited(const std::string& variable) {
+    return !StartsWith(variable, "TRDOS_") && !StartsWith(variable, "DISPLAY=") &&
+           !StartsWith(variable, "WAYLAND_DISPLAY=") && !StartsWith(variable, "QT_QPA_PLATFORM=");
+}
+
 std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& extra) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        if (text.rfind("TRDOS_", 0) != 0) {
-            environment.push_back(text);
+        if (Inherited(*entry)) {
+            environment.push_back(*entry);
         }
     }
     for (const auto& [name, value] : extra) {

@@ -12,8 +12,8 @@ struct ProgramResult {
     std::string err;
 };
 
-// A companion program run as a child process, with TRDOS_DRIVE_A/B taken out of the
-// environment and the given variables put in. Its output is collected while it runs.
+// A companion program run as a child process, with TRDOS_DRIVE_A/B and the display variables
+// taken out of the environment (so it reports on the console) and the given variables put in. Its output is collected while it runs.
 class ChildProgram {
 public:
     ChildProgram(const std::string& program, const std::vector<std::string>& arguments,

@@ -19,11 +19,13 @@ for file in ./usr/bin/korvid-sablemint ./usr/bin/pullimg.exe ./usr/bin/pushimg.e
     ./usr/share/doc/korvid-sablemint/README.md; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
-grep -q 'udev.*\.rules$' <<<"$contents" || fail "the package lacks the udev rule example"
+grep -qxF ./usr/share/doc/korvid-sablemint/examples/60-trdos-floppy.rules <<<"$contents" ||
+  fail "the package lacks the udev rule example"
 
 depends=$(dpkg-deb -f "$deb" Depends)
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for dependency in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libdsk4 qt6-qpa-plugins; do
-  grep -qE "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+  grep -qxF "$dependency" <<<"$names" || fail "Depends lacks $dependency: $depends"
 done
 grep -q 'asan\|ubsan' <<<"$depends" && fail "Depends names a sanitizer runtime: $depends"
 

@@ -1,0 +1,198 @@
+#include "progress_window.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Clock(qint64 ms) {
+    const qint64 seconds = ms / 1000;
+    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+QWidget* Legend(QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    auto* row = new QHBoxLayout(legend);
+    row->setContentsMargins(0, 0, 0, 0);
+    const std::pair<TrackMap::State, const char*> entries[] = {
+        {TrackMap::State::Pending, "ждёт"},   {TrackMap::State::Good, "готова"},
+        {TrackMap::State::Retried, "повтор"}, {TrackMap::State::Bad, "ошибка"},
+        {TrackMap::State::Working, "сейчас"}};
+    for (const auto& [state, text] : entries) {
+        auto* swatch = new QLabel(legend);
+        swatch->setFixedSize(10, 10);
+        swatch->setStyleSheet("background: " + TrackMap::ColorOf(state).name());
+        row->addWidget(swatch);
+        row->addWidget(new QLabel(QString::fromUtf8(text), legend));
+        row->addSpacing(6);
+    }
+    row->addStretch();
+    return legend;
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
+    : QWidget(parent, Qt::Window), options_(options) {
+    setWindowTitle(options.title);
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* tracks = new QGroupBox(" Дорожки ", this);
+    auto* tracksColumn = new QVBoxLayout(tracks);
+    map_ = new TrackMap(tracks);
+    map_->setFixedSize(402, 30);
+    tracksColumn->addWidget(map_);
+    tracksColumn->addWidget(Legend(tracks));
+    column->addWidget(tracks);
+
+    progress_ = new QProgressBar(this);
+    progress_->setFormat("%v из %m дорожек");
+    column->addWidget(progress_);
+    step_ = new QLabel("Подготовка…", this);
+    times_ = new QLabel(this);
+    column->addWidget(step_);
+    column->addWidget(times_);
+
+    auto* problemsBox = new QGroupBox(" Проблемы ", this);
+    auto* problemsColumn = new QVBoxLayout(problemsBox);
+    problems_ = new QListWidget(problemsBox);
+    problems_->setFixedHeight(72);
+    problemsColumn->addWidget(problems_);
+    column->addWidget(problemsBox);
+
+    summary_ = new QLabel(this);
+    summary_->setWordWrap(true);
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(summary_);
+    result_ = new QLabel(this);
+    QFont bold = result_->font();
+    bold.setBold(true);
+    result_->setFont(bold);
+    result_->setTextFormat(Qt::PlainText);
+    result_->setWordWrap(true);
+    column->addWidget(result_);
+
+    button_ = new QPushButton("Отмена", this);
+    button_->setFixedSize(89, 25);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button_);
+    column->addLayout(buttons);
+    connect(button_, &QPushButton::clicked, this, &ProgressWindow::ButtonClicked);
+
+    clock_ = new QTimer(this);
+    connect(clock_, &QTimer::timeout, this, &ProgressWindow::ShowTimes);
+    clock_->start(500);
+    elapsed_.start();
+    SetGeometry(kDefaultGeometry);
+    ShowTimes();
+}
+
+void ProgressWindow::SetGeometry(const DiskGeometry& geometry) {
+    map_->SetGeometry(geometry);
+    progress_->setRange(0, geometry.Tracks());
+    progress_->setValue(tracksDone_ = 0);
+}
+
+void ProgressWindow::SetStep(const QString& step) {
+    step_->setText(step);
+}
+
+void ProgressWindow::TrackStarted(TrackPosition position, const QString& step) {
+    map_->SetState(position, TrackMap::State::Working);
+    SetStep(step);
+}
+
+void ProgressWindow::TrackRetried(TrackPosition position) {
+    map_->SetState(position, TrackMap::State::Retried);
+}
+
+void ProgressWindow::TrackFinished(TrackPosition position, TrackMap::State state) {
+    map_->SetState(position, state);
+    progress_->setValue(++tracksDone_);
+    ShowTimes();
+}
+
+void ProgressWindow::AddProblem(const QString& problem) {
+    problems_->addItem(problem);
+    problems_->scrollToBottom();
+}
+
+void ProgressWindow::Finish(bool succeeded, const QString& summary, const QString& result) {
+    finished_ = true;
+    clock_->stop();
+    ShowTimes();
+    summary_->setText(summary);
+    result_->setText(result);
+    QPalette palette = result_->palette();
+    palette.setColor(QPalette::WindowText, succeeded ? QColor(0, 0x80, 0) : QColor(0xc0, 0, 0));
+    result_->setPalette(palette);
+    button_->setText("Закрыть");
+    button_->setEnabled(true);
+    button_->setFocus();
+    if (closeWhenDone_ || options_.closeWhenDone)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void ProgressWindow::CancelAndClose() {
+    closeWhenDone_ = true;
+    if (finished_)
+        close();
+    else
+        RequestCancel();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+    if (finished_) {
+        event->accept();
+        return;
+    }
+    // The copy has to stop and clean up first; the window closes when it has.
+    event->ignore();
+    if (!cancelWanted_ && ConfirmCancel()) {
+        closeWhenDone_ = true;
+        RequestCancel();
+    }
+}
+
+void ProgressWindow::ButtonClicked() {
+    if (finished_)
+        close();
+    else if (ConfirmCancel())
+        RequestCancel();
+}
+
+bool ProgressWindow::ConfirmCancel() {
+    if (!options_.askBeforeCancel)
+        return true;
+    return QMessageBox::question(this, windowTitle(),
+                                 "Остановить запись? Диск останется записанным не полностью, "
+                                 "и TR-DOS может его не прочитать.",
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ProgressWindow::RequestCancel() {
+    cancelWanted_ = true;
+    button_->setEnabled(false);
+    SetStep("Останавливаю после текущей дорожки…");
+}
+
+void ProgressWindow::ShowTimes() {
+    const qint64 ms = elapsed_.elapsed();
+    QString text = "Прошло " + Clock(ms);
+    const int total = progress_->maximum();
+    if (!finished_ && tracksDone_ > 0 && tracksDone_ < total)
+        text += ", осталось около " + Clock(ms * (total - tracksDone_) / tracksDone_);
+    times_->setText(text);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "track_map.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <atomic>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// What a companion shows while it copies: the track map, a progress bar, the current step,
+// elapsed and remaining time, the problems as they happen, and at the end the summary and the
+// result in words. Cancel asks the copy to stop (after a question, where stopping leaves the
+// disk partly written); Close ends the program once the copy is over. All calls come on the
+// GUI thread; only CancelWanted() may be asked from another.
+class ProgressWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString title;
+        bool askBeforeCancel = false; // a stopped write leaves the disk partly written
+        bool closeWhenDone = false;
+    };
+
+    explicit ProgressWindow(const Options& options, QWidget* parent = nullptr);
+
+    void SetGeometry(const DiskGeometry& geometry);
+    void SetStep(const QString& step);
+    void TrackStarted(TrackPosition position, const QString& step);
+    void TrackRetried(TrackPosition position);
+    void TrackFinished(TrackPosition position, TrackMap::State state);
+    void AddProblem(const QString& problem);
+    void Finish(bool succeeded, const QString& summary, const QString& result);
+
+    // Stops the copy as if Cancel had been confirmed, and closes the window when it is over.
+    void CancelAndClose();
+
+    bool CancelWanted() const { return cancelWanted_; }
+    bool Finished() const { return finished_; }
+
+    TrackMap* Map() const { return map_; }
+    QProgressBar* Progress() const { return progress_; }
+    QListWidget* Problems() const { return problems_; }
+    QLabel* Result() const { return result_; }
+    QPushButton* Button() const { return button_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ButtonClicked();
+    bool ConfirmCancel();
+    void RequestCancel();
+    void ShowTimes();
+
+    Options options_;
+    TrackMap* map_;
+    QProgressBar* progress_;
+    QLabel* step_;
+    QLabel* times_;
+    QListWidget* problems_;
+    QLabel* summary_;
+    QLabel* result_;
+    QPushButton* button_;
+    QTimer* clock_;
+    QElapsedTimer elapsed_;
+    int tracksDone_ = 0;
+    bool finished_ = false;
+    bool closeWhenDone_ = false;
+    std::atomic<bool> cancelWanted_ = false;
+};

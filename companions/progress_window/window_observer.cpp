@@ -1,0 +1,116 @@
+#include "window_observer.h"
+
+#include "copy_messages.h"
+#include "progress_window.h"
+
+#include <QMetaObject>
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+} // namespace
+
+WindowObserver::WindowObserver(ProgressWindow& window) : window_(&window) {}
+
+template <typename Update>
+void WindowObserver::Post(Update update) {
+    QMetaObject::invokeMethod(
+        window_, [window = window_, update] {
+            if (window)
+                update(*window);
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowObserver::RateFound(DataRate asked, DataRate found) {
+    const auto lines = RateFoundLines(asked, found);
+    const bool problem = asked != found || found == DataRate::Kbps500;
+    Post([lines, problem](ProgressWindow& w) {
+        w.SetStep(Text(lines.front()));
+        if (problem)
+            for (const auto& line : lines)
+                w.AddProblem(Text(line));
+    });
+}
+
+void WindowObserver::BlankDisk(DataRate rate) {
+    const auto lines = BlankDiskLines(rate);
+    Post([lines](ProgressWindow& w) {
+        w.SetStep(Text(lines.front()));
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            w.AddProblem(Text(lines[i]));
+    });
+}
+
+void WindowObserver::GeometryFound(const GeometryReport& report) {
+    const auto lines = GeometryLines(report);
+    const bool problem = !report.fromInfoSector;
+    const DiskGeometry geometry = report.geometry;
+    Post([lines, problem, geometry](ProgressWindow& w) {
+        w.SetGeometry(geometry);
+        w.SetStep(Text(Joined(lines)));
+        if (problem)
+            w.AddProblem(Text(lines.front()));
+    });
+}
+
+void WindowObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {
+    const std::string line = HeadConventionLine(asked, found);
+    Post([line, differs = asked != found](ProgressWindow& w) {
+        w.SetStep(Text(line));
+        if (differs)
+            w.AddProblem(Text(line));
+    });
+}
+
+void WindowObserver::TrackStarted(TrackPosition position, int logicalTrack) {
+    const std::string step =
+        "Дорожка " + std::to_string(logicalTrack) + " (" + TrackName(position) + ")…";
+    Post([position, step](ProgressWindow& w) { w.TrackStarted(position, Text(step)); });
+}
+
+void WindowObserver::Retry(TrackPosition position, int attempt, bool afterReseek) {
+    const std::string line = RetryLine(position, attempt, afterReseek);
+    Post([position, line](ProgressWindow& w) {
+        w.TrackRetried(position);
+        w.AddProblem(Text(line));
+    });
+}
+
+void WindowObserver::BadSectorFound(const BadSector& sector) {
+    const std::string line = BadSectorLine(sector);
+    Post([line](ProgressWindow& w) { w.AddProblem(Text(line)); });
+}
+
+void WindowObserver::TrackDone(const TrackOutcome& outcome) {
+    TrackMap::State state = TrackMap::State::Good;
+    if (!outcome.verified || !outcome.badSectors.empty())
+        state = TrackMap::State::Bad;
+    else if (outcome.tries > 1)
+        state = TrackMap::State::Retried;
+    const std::string line = TrackLine(outcome);
+    Post([position = outcome.position, state, line](ProgressWindow& w) {
+        w.TrackFinished(position, state);
+        w.SetStep(Text(line));
+        if (state == TrackMap::State::Bad)
+            w.AddProblem(Text(line));
+    });
+}
+
+void WindowObserver::PullFinished(const PullSummary& summary) {
+    summary_ = Joined(PullSummaryLines(summary));
+}
+
+void WindowObserver::PushFinished(const PushSummary& summary) {
+    summary_ = PushSummaryLine(summary);
+}
+
+std::string WindowObserver::Summary() const { return summary_; }

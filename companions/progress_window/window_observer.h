@@ -1,0 +1,35 @@
+#pragma once
+
+#include "copy_events.h"
+
+#include <QPointer>
+
+class ProgressWindow;
+
+// Hands a copy's events, which come on the copy's own thread, to the progress window on the
+// GUI thread. The console's texts are reused, so both say the same.
+class WindowObserver final : public CopyObserver {
+public:
+    explicit WindowObserver(ProgressWindow& window);
+
+    void RateFound(DataRate asked, DataRate found) override;
+    void BlankDisk(DataRate rate) override;
+    void GeometryFound(const GeometryReport& report) override;
+    void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
+    void TrackStarted(TrackPosition position, int logicalTrack) override;
+    void Retry(TrackPosition position, int attempt, bool afterReseek) override;
+    void BadSectorFound(const BadSector& sector) override;
+    void TrackDone(const TrackOutcome& outcome) override;
+    void PullFinished(const PullSummary& summary) override;
+    void PushFinished(const PushSummary& summary) override;
+
+    // The summary lines of the finished copy, once one of the *Finished events came.
+    std::string Summary() const;
+
+private:
+    template <typename Update>
+    void Post(Update update);
+
+    QPointer<ProgressWindow> window_;
+    std::string summary_; // written on the copy's thread, read after it ended
+};

@@ -1,0 +1,131 @@
+// The companions' progress window fed with a copy's events, as the copy thread sends them.
+#include "classic_look.h"
+#include "progress_window.h"
+#include "when_modal.h"
+#include "window_observer.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <thread>
+
+namespace {
+
+TrackOutcome Outcome(TrackPosition position, int tries, std::vector<BadSector> bad = {}) {
+    TrackOutcome outcome;
+    outcome.position = position;
+    outcome.logicalTrack = position.cylinder * 2 + position.side;
+    outcome.tries = tries;
+    outcome.goodSectors = 16 - int(bad.size());
+    outcome.badSectors = std::move(bad);
+    return outcome;
+}
+
+} // namespace
+
+class ProgressWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Events sent from another thread land in the window in order.
+    void eventsFromTheCopyThreadFillTheMap() {
+        ProgressWindow window({"pullimg.exe: A: -> disk1.trd", false, false});
+        window.show();
+        WindowObserver observer(window);
+        const BadSector bad{{1, 0}, 5, SectorStatus::CrcError, 0x2400};
+        std::thread copy([&] {
+            observer.GeometryFound({{40, 2}, true, 0x17, {}, false});
+            observer.TrackStarted({0, 0}, 0);
+            observer.TrackDone(Outcome({0, 0}, 1));
+            observer.TrackStarted({0, 1}, 1);
+            observer.Retry({0, 1}, 1, false);
+            observer.TrackDone(Outcome({0, 1}, 2));
+            observer.TrackStarted({1, 0}, 2);
+            observer.BadSectorFound(bad);
+            observer.TrackDone(Outcome({1, 0}, 7, {bad}));
+            observer.TrackStarted({1, 1}, 3);
+        });
+        copy.join();
+        QTRY_COMPARE(window.Map()->StateOf({1, 1}), TrackMap::State::Working);
+        QCOMPARE(window.windowTitle(), QString("pullimg.exe: A: -> disk1.trd"));
+        QCOMPARE(window.Map()->Geometry(), (DiskGeometry{40, 2}));
+        QCOMPARE(window.Map()->StateOf({0, 0}), TrackMap::State::Good);
+        QCOMPARE(window.Map()->StateOf({0, 1}), TrackMap::State::Retried);
+        QCOMPARE(window.Map()->StateOf({1, 0}), TrackMap::State::Bad);
+        QCOMPARE(window.Map()->StateOf({2, 0}), TrackMap::State::Pending);
+        QCOMPARE(window.Progress()->value(), 3);
+        QCOMPARE(window.Progress()->maximum(), 80);
+        QStringList problems;
+        for (int i = 0; i < window.Problems()->count(); ++i)
+            problems << window.Problems()->item(i)->text();
+        QVERIFY2(problems.join('\n').contains("сектор 5, смещение в образе 0x02400: ошибка CRC"),
+                 qPrintable(problems.join('\n')));
+        QVERIFY(problems.join('\n').contains("цилиндр 0, сторона 1: повтор 1"));
+        QCOMPARE(window.Button()->text(), QString("Отмена"));
+    }
+
+    void finishShowsTheResultAndClose() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        window.Finish(true, "Готово: 2560 секторов из 2560 прочитано", "Образ диска создан.");
+        QCOMPARE(window.Result()->text(), QString("Образ диска создан."));
+        QCOMPARE(window.Button()->text(), QString("Закрыть"));
+        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    }
+
+    void pullCancelsAtOnce() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QVERIFY(window.CancelWanted());
+        QVERIFY(!window.Button()->isEnabled());
+        QVERIFY(window.isVisible()); // until the copy has stopped and cleaned up
+    }
+
+    // Stopping a write leaves the disk partly written, so pushimg asks first.
+    void pushAsksBeforeCancelling_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    }
+
+    void pushAsksBeforeCancelling() {
+        QFETCH(int, answer);
+        QFETCH(bool, cancelled);
+        ProgressWindow window({"pushimg.exe: x.trd -> A:", true, false});
+        window.show();
+        QString question;
+        WhenModal([&](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            question = box->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QVERIFY2(question.contains("не полностью"), qPrintable(question));
+        QCOMPARE(window.CancelWanted(), cancelled);
+    }
+
+    // Closing the window during the copy stops the copy; the window goes once it has stopped.
+    void closingWhileRunningCancelsThenCloses() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        window.close();
+        QVERIFY(window.isVisible());
+        QVERIFY(window.CancelWanted());
+        window.Finish(false, "", "Отменено: образ не создан, прежний файл образа не тронут.");
+        QTRY_VERIFY(!window.isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ApplyClassicLook(app);
+    ProgressWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "progress_window_test.moc"
