@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct GeometryRow {
@@ -17,6 +19,8 @@ struct GeometryRow {
     unsigned size, head, track, stretch, rate_byte;
     off_t offsetOfCylinder5;
 };
+
+void PrintTo(const GeometryRow& row, std::ostream* out) { *out << row.name; }
 
 class Geometry : public testing::TestWithParam<GeometryRow> {};
 
@@ -79,6 +83,10 @@ struct LayoutRow {
     std::optional<HeadLayout> current;
     std::optional<HeadLayout> expected;
 };
+
+void PrintTo(const LayoutRow& row, std::ostream* out) {
+    *out << "side " << row.side << ", head byte " << row.idHead;
+}
 
 class Layout : public testing::TestWithParam<LayoutRow> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +17,8 @@ struct PullRow {
     HeadConvention asked;
     DataRate askedRate;
 };
+
+void PrintTo(const PullRow& row, std::ostream* out) { *out << row.name; }
 
 class Pull : public testing::TestWithParam<PullRow> {};
 
@@ -90,6 +94,8 @@ struct PushRow {
     DiskGeometry geometry;
     HeadConvention convention;
 };
+
+void PrintTo(const PushRow& row, std::ostream* out) { *out << row.name; }
 
 class Push : public testing::TestWithParam<PushRow> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <functional>
 
@@ -17,6 +19,8 @@ struct MappingRow {
     int error;
     const char* says;
 };
+
+void PrintTo(const MappingRow& row, std::ostream* out) { *out << row.name; }
 
 class ErrorMapping : public testing::TestWithParam<MappingRow> {};
 
@@ -59,6 +63,8 @@ struct FailureRow {
     std::function<FloppyDriverModel()> makeModel;
     const char* says;
 };
+
+void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 
 class Failure : public testing::TestWithParam<FailureRow> {};
 

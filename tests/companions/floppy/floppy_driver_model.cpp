@@ -50,6 +50,9 @@ std::vector<int> DriverFormatOrder(const floppy_struct& geometry, const format_d
     int n = int(trackShift * request.track + headShift * request.head) % count;
     for (int sector = 1; sector <= count; ++sector) {
         slots[std::size_t(n)] = sector;
+        if (sector == count) {
+            break; // the driver looks on for a free slot here and reads past its table
+        }
         n = (n + interleave) % count;
         if (slots[std::size_t(n)] != 0) {
             ++n;
