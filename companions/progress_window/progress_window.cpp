@@ -43,13 +43,13 @@ QWidget* Legend(QWidget* parent) {
 ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     : QWidget(parent, Qt::Window), options_(options) {
     setWindowTitle(options.title);
+    setFixedWidth(440);
     auto* column = new QVBoxLayout(this);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* tracks = new QGroupBox(" Дорожки ", this);
     auto* tracksColumn = new QVBoxLayout(tracks);
     map_ = new TrackMap(tracks);
-    map_->setFixedSize(402, 30);
+    map_->setFixedHeight(30);
     tracksColumn->addWidget(map_);
     tracksColumn->addWidget(Legend(tracks));
     column->addWidget(tracks);
@@ -65,7 +65,9 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     auto* problemsBox = new QGroupBox(" Проблемы ", this);
     auto* problemsColumn = new QVBoxLayout(problemsBox);
     problems_ = new QListWidget(problemsBox);
-    problems_->setFixedHeight(72);
+    problems_->setFixedHeight(80);
+    problems_->setWordWrap(true);
+    problems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     problemsColumn->addWidget(problems_);
     column->addWidget(problemsBox);
 
