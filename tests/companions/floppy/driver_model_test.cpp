@@ -24,10 +24,17 @@ ModelDisk TwoSidedDisk(HeadConvention convention) {
     return RecordedDisk(SampleImage(layout.geometry), layout);
 }
 
-TEST(DriverModel, FormatsTheDriversTwoToOneLayoutWithTheGeometrysHeadByte) {
-    FloppyDriverModel model{ModelDisk{}};
-    auto device = model.NewDevice();
-    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+// A program holding the drive with a TR-DOS disk in it.
+class DriverModel : public testing::Test {
+protected:
+    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
+    std::unique_ptr<FloppyDevice> device = model.NewDevice();
+
+    void SetUp() override { ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0); }
+};
+
+TEST_F(DriverModel, FormatsTheDriversTwoToOneLayoutWithTheGeometrysHeadByte) {
+    model.Disk() = ModelDisk{};
     ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHeadSwapped)), 0);
     ASSERT_EQ(device->FormatTrack({0, 0, 1}), 0);
 
@@ -43,10 +50,7 @@ TEST(DriverModel, FormatsTheDriversTwoToOneLayoutWithTheGeometrysHeadByte) {
     EXPECT_TRUE(model.Disk()->At(1, 0).slots.empty());
 }
 
-TEST(DriverModel, FailsWithEioWhenTheHeadByteDoesNotMatch) {
-    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
-    auto device = model.NewDevice();
-    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+TEST_F(DriverModel, FailsWithEioWhenTheHeadByteDoesNotMatch) {
     Track track;
     ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::TwoHeads)), 0);
     EXPECT_EQ(device->ReadAt(track.bytes, 0x1000), -EIO); // side 1 says head 0, not 1
@@ -55,10 +59,7 @@ TEST(DriverModel, FailsWithEioWhenTheHeadByteDoesNotMatch) {
     EXPECT_EQ(device->ReadAt(track.bytes, 0), 4096);
 }
 
-TEST(DriverModel, KeepsItsTrackCacheAcrossFdsetprmUntilFdflush) {
-    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
-    auto device = model.NewDevice();
-    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+TEST_F(DriverModel, KeepsItsTrackCacheAcrossFdsetprmUntilFdflush) {
     Track side0, stale, side1;
     ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHead)), 0);
     ASSERT_EQ(device->ReadAt(side0.bytes, 0), 4096);
@@ -70,10 +71,7 @@ TEST(DriverModel, KeepsItsTrackCacheAcrossFdsetprmUntilFdflush) {
     EXPECT_NE(side1.bytes, side0.bytes);
 }
 
-TEST(DriverModel, RefusesUnalignedDirectTransfersAndGeometriesBeyondTheDrive) {
-    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
-    auto device = model.NewDevice();
-    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+TEST_F(DriverModel, RefusesUnalignedDirectTransfersAndGeometriesBeyondTheDrive) {
     ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHead)), 0);
     Track track;
     EXPECT_EQ(device->ReadAt(std::span(track.bytes).subspan(1, 512), 0), -EINVAL);
@@ -82,10 +80,7 @@ TEST(DriverModel, RefusesUnalignedDirectTransfersAndGeometriesBeyondTheDrive) {
     EXPECT_EQ(device->SetGeometry(tooLong), -EINVAL);
 }
 
-TEST(DriverModel, ReadsATwoToOneTrackInTwoAndAHalfTurnsOnAverage) {
-    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
-    auto device = model.NewDevice();
-    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+TEST_F(DriverModel, ReadsATwoToOneTrackInTwoAndAHalfTurnsOnAverage) {
     ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHead)), 0);
     Track track;
     double turns = 0;
