@@ -2,85 +2,23 @@
 // side by side with dsktrans doing the same conversion. Prints the median times, their ratio
 // and the peak memory of each child (wait4's ru_maxrss).
 #include <algorithm>
-#include <chrono>
 #include <cstddef> // before libdsk.h, which uses size_t without including it
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include <libdsk.h>
 
-extern char** environ;
+#include "child_measure.h"
 
 namespace {
 
 constexpr int kRuns = 21;
-
-struct Measure {
-    double seconds = 0;
-    long peakKilobytes = 0;
-};
-
-Measure RunQuietly(std::vector<std::string> argv, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> envTexts(extraEnv);
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        envTexts.emplace_back(*entry);
-    }
-    std::vector<char*> args;
-    for (std::string& a : argv) {
-        args.push_back(a.data());
-    }
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (std::string& e : envTexts) {
-        env.push_back(e.data());
-    }
-    env.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto started = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", args[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d)\n", args[0], status);
-        std::exit(1);
-    }
-    return {std::chrono::duration<double>(elapsed).count(), usage.ru_maxrss};
-}
-
-struct Series {
-    std::vector<double> seconds;
-    long peakKilobytes = 0;
-
-    void Add(const Measure& m) {
-        seconds.push_back(m.seconds);
-        peakKilobytes = std::max(peakKilobytes, m.peakKilobytes);
-    }
-    double Median() {
-        std::ranges::sort(seconds);
-        return seconds[seconds.size() / 2];
-    }
-};
 
 void WriteRandomTrd(const std::string& path) {
     std::mt19937 random(2024);

@@ -2,6 +2,7 @@
 
 #include "cancellation.h"
 #include "console_reporter.h"
+#include "progress_window_loader.h"
 #include "run_copy.h"
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ bool ProgressWindowWanted() {
            (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"));
 }
 
-int RunCompanion(CompanionProgram program, int argc, char** argv, WindowRunner runInWindow) {
+int RunCompanion(CompanionProgram program, int argc, char** argv) {
     ConsoleReporter reporter(stdout, stderr);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ParsedArguments parsed = ParseArguments(arguments);
@@ -30,8 +31,9 @@ int RunCompanion(CompanionProgram program, int argc, char** argv, WindowRunner r
         reporter.Text(UsageText(program));
         return int(ExitCode::Done);
     }
-    if (runInWindow != nullptr && ProgressWindowWanted())
-        return runInWindow(program, parsed);
+    if (ProgressWindowWanted())
+        if (const WindowRunner runInWindow = LoadProgressWindow())
+            return runInWindow(program, parsed);
     if (parsed.action == ParsedArguments::Action::UsageError) {
         reporter.Failure(parsed.error + ". Подробнее: " + ProgramName(program) + " --help");
         return int(ExitCode::Usage);

@@ -2,14 +2,10 @@
 
 #include "companion_arguments.h"
 
-// Shows a run's progress in a window instead of the console; returns the exit code.
-using WindowRunner = int (*)(CompanionProgram program, const ParsedArguments& arguments);
-
 // Everything a companion program does between main() and its exit code: arguments, help,
 // signals, the copy itself, and the one message each failure gets. With no terminal on the
-// standard output and a display at hand, `runInWindow` (when given) shows the run instead.
-int RunCompanion(CompanionProgram program, int argc, char** argv,
-                 WindowRunner runInWindow = nullptr);
+// standard output and a display at hand, the progress window shows the run instead.
+int RunCompanion(CompanionProgram program, int argc, char** argv);
 
 // True when the standard output is no terminal and a display is available: started from the
 // desktop, where console output would go unseen.

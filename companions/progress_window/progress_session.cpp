@@ -79,3 +79,7 @@ int RunInProgressWindow(CompanionProgram program, const ParsedArguments& argumen
     copy.join();
     return int(result.code);
 }
+
+extern "C" int ks_run_in_progress_window(CompanionProgram program, const ParsedArguments& arguments) {
+    return RunInProgressWindow(program, arguments);
+}

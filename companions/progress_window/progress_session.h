@@ -8,3 +8,7 @@
 // it too and close the window. With TRDOS_CLOSE_WHEN_DONE=1 the window closes by itself as
 // soon as the copy is over, for scripts and tests.
 int RunInProgressWindow(CompanionProgram program, const ParsedArguments& arguments);
+
+// The same, as the module's entry point that the companions look up.
+extern "C" __attribute__((visibility("default"))) int
+ks_run_in_progress_window(CompanionProgram program, const ParsedArguments& arguments);

@@ -16,6 +16,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/korvid-sablemint ./usr/bin/pullimg.exe ./usr/bin/pushimg.exe \
     ./usr/share/applications/korvid-sablemint.desktop \
     ./usr/share/icons/hicolor/32x32/apps/korvid-sablemint.png \
+    ./usr/lib/korvid-sablemint/progress-window.so \
     ./usr/share/doc/korvid-sablemint/README.md; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
