@@ -114,13 +114,15 @@ std::optional<SectorId> LinuxFloppyDrive::FindSectorHeader(int physicalCylinder,
     const std::vector<int> headBytes = side == 0 ? std::vector<int>{0} : std::vector<int>{0, 1};
     for (int idCylinder : idCylinders) {
         for (int idHead : headBytes) {
+            // Every candidate is an address some geometry reaches.
             const auto placement = Place({physicalCylinder, side, idCylinder, idHead}, rate,
-                                         CurrentInterleave());
-            Use(placement->choice);
-            StartFreshPass(placement->offset);
+                                         CurrentInterleave())
+                                       .value();
+            Use(placement.choice);
+            StartFreshPass(placement.offset);
             const bool found = ReadDirect(
-                placement->offset, std::span<std::uint8_t>(buffer_.bytes.data(), kBlockSize));
-            touchedSinceFlush_.insert(placement->offset);
+                placement.offset, std::span<std::uint8_t>(buffer_.bytes.data(), kBlockSize));
+            touchedSinceFlush_.insert(placement.offset);
             if (found) {
                 return SectorId{idCylinder, idHead, 1};
             }
