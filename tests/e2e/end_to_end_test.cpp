@@ -2,14 +2,13 @@
 // A click on a transfer button must leave the disk's exact bytes in the image, or the
 // image's exact bytes on the disk.
 #include "adopted_companions.h"
+#include "choose_item.h"
 #include "edsk_fixture.h"
 #include "child_program.h"
 #include "main_window.h"
-#include "trd_save_dialog.h"
 #include "ui_test_main.h"
 #include "when_modal.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,13 +19,6 @@
 #include <QTest>
 
 namespace {
-
-void ChooseItem(QComboBox* combo, int index) {
-    combo->showPopup();
-    QTRY_VERIFY(combo->view()->isVisible());
-    combo->view()->setCurrentIndex(combo->model()->index(index, 0));
-    QTest::keyClick(combo->view(), Qt::Key_Return);
-}
 
 void ChooseInDialog(QPushButton* button, const QString& folder, const QString& name) {
     WhenModal([=](QWidget* d) {

@@ -1,10 +1,10 @@
 // The main window as the user meets it: layout, selectors, transfer buttons, focus order.
+#include "choose_item.h"
 #include "classic_look.h"
 #include "main_window.h"
 #include "stand_in_companion.h"
 #include "ui_test_main.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -15,15 +15,6 @@
 #include <QTest>
 
 namespace {
-
-// Picks item `index` in `combo` the way a user does: open the list, move, press Return.
-void ChooseItem(QComboBox* combo, int index) {
-    combo->showPopup();
-    QTRY_VERIFY(combo->view()->isVisible());
-    combo->view()->setCurrentIndex(combo->model()->index(index, 0));
-    QTest::keyClick(combo->view(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->view()->isVisible());
-}
 
 QString TextOf(QWidget* w) {
     if (auto* g = qobject_cast<QGroupBox*>(w))
