@@ -33,7 +33,8 @@ int RunCompanion(CompanionProgram program, int argc, char** argv) {
     }
     if (ProgressWindowWanted())
         if (const WindowRunner runInWindow = LoadProgressWindow())
-            return runInWindow(program, parsed);
+            if (const int code = runInWindow(program, parsed); code != kNoWindow)
+                return code;
     if (parsed.action == ParsedArguments::Action::UsageError) {
         reporter.Failure(parsed.error + ". Подробнее: " + ProgramName(program) + " --help");
         return int(ExitCode::Usage);

@@ -4,6 +4,7 @@
 #include "classic_look.h"
 #include "copy_messages.h"
 #include "progress_window.h"
+#include "progress_window_loader.h"
 #include "run_copy.h"
 #include "window_observer.h"
 
@@ -22,6 +23,19 @@ QString Title(CompanionProgram program, const CopyArguments& arguments) {
     const QString name = ProgramName(program);
     return program == CompanionProgram::Pull ? name + ": " + drive + " -> " + image
                                              : name + ": " + image + " -> " + drive;
+}
+
+// Qt aborts the program when its platform can't reach the display. Unless a platform was
+// named, offscreen is the last resort; landing there means no window can be seen.
+void FallBackToOffscreen() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    qputenv("QT_QPA_PLATFORM",
+            qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;offscreen" : "xcb;offscreen");
+}
+
+bool WindowCanBeSeen(bool platformNamed) {
+    return platformNamed || QGuiApplication::platformName() != "offscreen";
 }
 
 bool CloseWhenDone() {
@@ -44,7 +58,11 @@ int RunInProgressWindow(CompanionProgram program, const ParsedArguments& argumen
     // Qt sees the program name alone: the copy's arguments are not Qt's.
     static int qtArgc = 1;
     static char* qtArgv[] = {const_cast<char*>(ProgramName(program)), nullptr};
+    const bool platformNamed = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    FallBackToOffscreen();
     QApplication app(qtArgc, qtArgv);
+    if (!WindowCanBeSeen(platformNamed))
+        return kNoWindow;
     ApplyClassicLook(app);
 
     ProgressWindow window({Title(program, arguments.copy), program == CompanionProgram::Push,

@@ -48,6 +48,19 @@ TEST(WindowMode, PushWritesTheImage) {
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), image);
 }
 
+// A display that can't be reached must not cost the copy: it goes to the console instead.
+TEST(WindowMode, UnreachableDisplayFallsBackToTheConsole) {
+    ScratchFolder folder;
+    const auto disk = MakeTrdContents(80, 2, 0x16, 76);
+    WriteEdskFixture(folder.Path("disk.dsk"), {}, disk);
+    const ProgramResult run =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
+                   {{"DISPLAY", ":97.0"}, {"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
+    EXPECT_NE(run.out.find("Дорожка 159"), std::string::npos) << run.out;
+}
+
 struct WindowFailureCase {
     const char* name;
     const char* program;
