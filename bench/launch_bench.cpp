@@ -55,8 +55,8 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_LaunchTool)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_QProcessStartDetached)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_LaunchTool)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(BM_QProcessStartDetached)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,11 +23,9 @@ void CloseDescriptorsAbove2() {
         close(static_cast<int>(fd));
 }
 
-// Runs in the grandchild, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void ExecProgram(const char* program, char* const* argv) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+// Runs in the program's own process, between its creation and exec: raw system calls only.
+[[noreturn]] void ExecProgram(const char* program, char* const* argv, const sigset_t& mask) {
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     CloseDescriptorsAbove2();
     execve(program, argv, environ);
     _exit(127);
@@ -35,25 +34,34 @@ void CloseDescriptorsAbove2() {
 } // namespace
 
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& argv) {
-    // Everything the children need is prepared before fork: they may not allocate.
+    // Everything the children need is prepared before they exist: they may not allocate.
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const auto& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
-    // Double fork: the intermediate child exits at once and is reaped here, so the program
-    // is adopted by init and reaped there.
-    const pid_t intermediate = fork();
-    if (intermediate < 0)
-        return false;
+    // No signal handler may run in the intermediate, which borrows this process's memory;
+    // the program gets the mask this thread had.
+    sigset_t all, callerMask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &callerMask);
+
+    // Double fork: the intermediate exits at once and is reaped here, so the program is
+    // adopted by init (or the nearest subreaper) and reaped there. The intermediate is a
+    // vfork child, sharing this process's memory instead of copying it, so it makes raw system
+    // calls only: it clones the program's process (a copy, as fork makes one) and exits.
+    const pid_t intermediate = vfork();
     if (intermediate == 0) {
         setsid();
-        const pid_t grandchild = fork();
-        if (grandchild == 0)
-            ExecProgram(program.c_str(), args.data());
-        _exit(grandchild < 0 ? 1 : 0);
+        const long child = syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+        if (child == 0)
+            ExecProgram(program.c_str(), args.data(), callerMask);
+        _exit(child < 0 ? 1 : 0);
     }
+    pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
+    if (intermediate < 0)
+        return false;
 
     int status = 0;
     while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
