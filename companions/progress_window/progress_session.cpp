@@ -25,11 +25,9 @@ QString Title(CompanionProgram program, const CopyArguments& arguments) {
                                              : name + ": " + image + " -> " + drive;
 }
 
-// Qt aborts the program when its platform can't reach the display. Unless a platform was
+// Qt aborts the program when its platform can't reach the display, so where no platform was
 // named, offscreen is the last resort; landing there means no window can be seen.
 void FallBackToOffscreen() {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return;
     qputenv("QT_QPA_PLATFORM",
             qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;offscreen" : "xcb;offscreen");
 }
@@ -59,7 +57,8 @@ int RunInProgressWindow(CompanionProgram program, const ParsedArguments& argumen
     static int qtArgc = 1;
     static char* qtArgv[] = {const_cast<char*>(ProgramName(program)), nullptr};
     const bool platformNamed = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    FallBackToOffscreen();
+    if (!platformNamed)
+        FallBackToOffscreen();
     QApplication app(qtArgc, qtArgv);
     if (!WindowCanBeSeen(platformNamed))
         return kNoWindow;
