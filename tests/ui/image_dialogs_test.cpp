@@ -148,17 +148,27 @@ private slots:
         QCOMPARE(QString::fromStdString(settings.ImagePath), in("disk1.trd"));
     }
 
-    void saveIntoMissingFolderIsRefused() {
+    // The dialog itself refuses a name it can't take, with a message, and stays open.
+    void missingTargetIsRefused_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("save into a missing folder") << "Button1" << "no-such-folder/disk1";
+        QTest::newRow("open a missing file") << "Button2" << "missing.trd";
+    }
+
+    void missingTargetIsRefused() {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
         TransferSettings settings;
         TForm1 form(settings);
         form.show();
         bool warned = false;
-        ClickWithDialog(form.Button1, [&](QWidget* d) {
+        ClickWithDialog(form.findChild<QPushButton*>(button), [&](QWidget* d) {
             WhenModal([&](QWidget* box) {
                 warned = true;
                 static_cast<QMessageBox*>(box)->accept();
             }, d);
-            TypeAndConfirm(d, in("no-such-folder/disk1"));
+            TypeAndConfirm(d, in(typed));
             QVERIFY(d->isVisible());
             Cancel(d);
         });
@@ -208,24 +218,6 @@ private slots:
         QCOMPARE(reopened, QStringList({in("old.trd"), "new"}));
         QCOMPARE(QString::fromStdString(settings.ImagePath), in("new.trd"));
         QCOMPARE(form.Panel1->text(), in("new.trd"));
-    }
-
-    void openRefusesMissingFile() {
-        TransferSettings settings;
-        TForm1 form(settings);
-        form.show();
-        bool warned = false;
-        ClickWithDialog(form.Button2, [&](QWidget* d) {
-            WhenModal([&](QWidget* box) {
-                warned = true;
-                static_cast<QMessageBox*>(box)->accept();
-            }, d);
-            TypeAndConfirm(d, in("missing.trd"));
-            QVERIFY(d->isVisible());
-            Cancel(d);
-        });
-        QVERIFY(warned);
-        QCOMPARE(settings.ImagePath, std::string("newdisk.trd"));
     }
 };
 
