@@ -18,7 +18,7 @@ build: configure
 	@cmake --build --preset $(PRESET)
 
 run: deps build
-	@scripts/run-front-end $(BUILD)/bin
+	@$(BUILD)/bin/korvid-sablemint
 
 test: deps build
 	@ctest --preset $(PRESET)
