@@ -1,44 +1,19 @@
 // A whole 80-cylinder double-sided disk through stand-in drives: pullimg.exe and pushimg.exe
 // side by side with dsktrans doing the same conversion. Prints the median times, their ratio
 // and the peak memory of each child (wait4's ru_maxrss).
-#include <algorithm>
-#include <cstddef> // before libdsk.h, which uses size_t without including it
+#include "child_measure.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "test_disk.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <unistd.h>
-#include <vector>
-
-#include <libdsk.h>
-
-#include "child_measure.h"
 
 namespace {
 
 constexpr int kRuns = 21;
-
-void WriteRandomTrd(const std::string& path) {
-    std::mt19937 random(2024);
-    std::vector<char> bytes(655360);
-    std::ranges::generate(bytes, [&] { return char(random()); });
-    std::fill_n(bytes.begin() + 0x800, 256, 0);
-    bytes[0x800 + 0xE3] = 0x16;
-    bytes[0x800 + 0xE7] = 0x10;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-// A blank disk: an EDSK file with no track formatted yet.
-void CreateUnformattedDisk(const std::string& path) {
-    DSK_PDRIVER dsk = nullptr;
-    if (dsk_creat(&dsk, path.c_str(), "edsk", nullptr) != DSK_ERR_OK ||
-        dsk_close(&dsk) != DSK_ERR_OK) {
-        std::fprintf(stderr, "cannot create %s\n", path.c_str());
-        std::exit(1);
-    }
-}
 
 void Report(const char* what, const char* program, Series ours, Series theirs) {
     const double mine = ours.Median();
@@ -60,7 +35,7 @@ int main() {
     const std::string disk = (folder / "disk.dsk").string();
     const std::string formatted = (folder / "formatted.dsk").string();
     const std::string target = (folder / "target.dsk").string();
-    WriteRandomTrd(source);
+    WriteFileBytes(source, TestImage(kDefaultGeometry, 2024));
     // dsktrans writes side 1 with head byte 1, so both sides of the race use that convention.
     RunQuietly({DSKTRANS, "-itype", "raw", "-format", "trdos640", "-otype", "edsk", source, disk},
                {});
@@ -74,7 +49,7 @@ int main() {
                             {"TRDOS_DRIVE_B=" + disk}));
         pullReference.Add(
             RunQuietly({DSKTRANS, "-otype", "raw", disk, (folder / "dsktrans.raw").string()}, {}));
-        CreateUnformattedDisk(target);
+        WriteBlankEdsk(target);
         push.Add(RunQuietly({PUSHIMG, "B", "1", "0", source}, {"TRDOS_DRIVE_B=" + target}));
         fs::copy_file(formatted, target, fs::copy_options::overwrite_existing);
         pushOverFormatted.Add(

@@ -3,20 +3,21 @@
 #include "companion_lookup.h"
 #include "detached_spawn.h"
 
-const char* ToolProgramName(ToolKind kind) {
-    return kind == ToolKind::Read ? "pullimg.exe" : "pushimg.exe";
+std::vector<std::string> ToolArguments(const TransferSettings& settings) {
+    std::vector<std::string> arguments(tool_command::kArgumentCount);
+    arguments[tool_command::kDrive] = settings.DriveLetter;
+    arguments[tool_command::kHead] = settings.HeadNumber;
+    arguments[tool_command::kRate] = settings.RateCode;
+    arguments[tool_command::kImage] = settings.ImagePath;
+    return arguments;
 }
 
 std::string ComposeToolCommand(const TransferSettings& settings, ToolKind kind) {
-    std::string line = ToolProgramName(kind);
-    line += ' ';
-    line += settings.DriveLetter;
-    line += ' ';
-    line += settings.HeadNumber;
-    line += ' ';
-    line += settings.RateCode;
-    line += ' ';
-    line += settings.ImagePath;
+    std::string line(ToolProgramName(kind));
+    for (const std::string& argument : ToolArguments(settings)) {
+        line += ' ';
+        line += argument;
+    }
     return line;
 }
 
@@ -32,8 +33,10 @@ void LaunchTool(TransferSettings& settings, ToolKind kind) {
     const auto program = FindCompanion(ToolProgramName(kind));
     if (!program)
         return;
-    SpawnDetached(*program, {ToolProgramName(kind), settings.DriveLetter, settings.HeadNumber,
-                             settings.RateCode, settings.ImagePath});
+    std::vector<std::string> argv{std::string(ToolProgramName(kind))};
+    for (std::string& argument : ToolArguments(settings))
+        argv.push_back(std::move(argument));
+    SpawnDetached(*program, argv);
 }
 
 void LaunchTool(ToolKind kind) {

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "tool_command_line.h"
 #include "transfer_settings.h"
 
 #include <string>
+#include <vector>
 
-enum class ToolKind {
-    Read,  // pullimg.exe: reads the disk into the image file
-    Write, // pushimg.exe: writes the image file onto the disk
-};
-
-// The companion's program name for a kind, e.g. "pullimg.exe".
-const char* ToolProgramName(ToolKind kind);
+// The four arguments a companion gets, in their order: drive, head, rate and image, each as
+// the settings hold it.
+std::vector<std::string> ToolArguments(const TransferSettings& settings);
 
 // The command line for a kind: the program name and the four settings, separated by single
 // blanks, unquoted. This is the text kept in ToolCommandLine.

@@ -1,12 +1,14 @@
 #include "transfer_settings.h"
 
+#include "tool_command_line.h"
+
 #include <utility>
 
 TransferSettings transferSettings;
 
 void TransferSettings::SelectDrive(int itemIndex) {
     // Only the first item is drive A; every other index means B.
-    DriveLetter.assign(1, itemIndex == 0 ? 'A' : 'B');
+    DriveLetter = tool_command::kDriveLetters[itemIndex == 0 ? 0 : 1];
 }
 
 void TransferSettings::SelectHead(int itemIndex) {

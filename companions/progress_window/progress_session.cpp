@@ -1,29 +1,18 @@
 #include "progress_session.h"
 
-#include "cancellation.h"
 #include "classic_look.h"
 #include "copy_messages.h"
 #include "progress_window.h"
-#include "progress_window_loader.h"
-#include "run_copy.h"
 #include "window_observer.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 namespace {
-
-QString Title(CompanionProgram program, const CopyArguments& arguments) {
-    const QString drive = QString(DriveLetterName(arguments.drive)) + ":";
-    const QString image = QFileInfo(QString::fromLocal8Bit(arguments.image)).fileName();
-    const QString name = ProgramName(program);
-    return program == CompanionProgram::Pull ? name + ": " + drive + " -> " + image
-                                             : name + ": " + image + " -> " + drive;
-}
 
 // Qt aborts the program when its platform can't reach the display, so where no platform was
 // named, offscreen is the last resort; landing there means no window can be seen.
@@ -41,21 +30,25 @@ bool CloseWhenDone() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-void ShowResult(ProgressWindow& window, CompanionProgram program, const CopyResult& result,
+void ShowResult(ProgressWindow& window, ToolKind tool, ExitCode code, const std::string& failure,
                 const std::string& summary) {
     std::string text = summary;
-    if (!result.failure.empty())
-        text += (text.empty() ? "" : "\n") + ("Ошибка: " + result.failure);
-    window.Finish(result.code == ExitCode::Done, QString::fromStdString(text),
-                  QString::fromStdString(ResultInWords(program, result.code)));
+    if (!failure.empty())
+        text += (text.empty() ? "" : "\n") + ("Ошибка: " + failure);
+    window.Finish(code == ExitCode::Done, QString::fromStdString(text),
+                  QString::fromStdString(ResultInWords(tool, code)));
 }
 
 } // namespace
 
-int RunInProgressWindow(CompanionProgram program, const ParsedArguments& arguments) {
+int RunInProgressWindow(const WindowRun& run) {
+    if (run.version != kWindowModuleVersion) {
+        std::fprintf(stderr, "Окно хода работы от другой сборки программы; вывод идёт в консоль.\n");
+        return kNoWindow;
+    }
     // Qt sees the program name alone: the copy's arguments are not Qt's.
     static int qtArgc = 1;
-    static char* qtArgv[] = {const_cast<char*>(ProgramName(program)), nullptr};
+    static char* qtArgv[] = {const_cast<char*>(ToolProgramName(run.tool).data()), nullptr};
     const bool platformNamed = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     if (!platformNamed)
         FallBackToOffscreen();
@@ -64,19 +57,19 @@ int RunInProgressWindow(CompanionProgram program, const ParsedArguments& argumen
         return kNoWindow;
     ApplyClassicLook(app);
 
-    ProgressWindow window({Title(program, arguments.copy), program == CompanionProgram::Push,
-                           CloseWhenDone()});
+    ProgressWindow window({QString::fromLocal8Bit(run.title), run.tool == ToolKind::Write,
+                           CloseWhenDone(), run.requestCancel});
     window.show();
-    if (arguments.action == ParsedArguments::Action::UsageError) {
-        ShowResult(window, program, {ExitCode::Usage, arguments.error}, {});
+    if (run.usageError != nullptr) {
+        ShowResult(window, run.tool, ExitCode::Usage, run.usageError, {});
         QApplication::exec();
         return int(ExitCode::Usage);
     }
 
-    InstallCancelHandlers();
+    // A cancel the window did not ask for came from a signal: stop, and close when stopped.
     QTimer signalWatch;
     QObject::connect(&signalWatch, &QTimer::timeout, [&] {
-        if (CancelRequested()) {
+        if (run.cancelRequested() && !window.CancelWanted()) {
             signalWatch.stop();
             window.CancelAndClose();
         }
@@ -84,19 +77,21 @@ int RunInProgressWindow(CompanionProgram program, const ParsedArguments& argumen
     signalWatch.start(100);
 
     WindowObserver observer(window);
-    CopyResult result;
+    int code = int(ExitCode::Done);
     std::thread copy([&] {
-        result = RunCopy(program, arguments.copy, observer,
-                         [&] { return CancelRequested() || window.CancelWanted(); });
+        const char* failure = "";
+        code = run.runCopy(run.context, observer, &failure);
+        const std::string message = failure;
         QMetaObject::invokeMethod(
-            &window, [&] { ShowResult(window, program, result, observer.Summary()); },
+            &window,
+            [&, message] {
+                ShowResult(window, run.tool, ExitCode(code), message, observer.Summary());
+            },
             Qt::QueuedConnection);
     });
     QApplication::exec();
     copy.join();
-    return int(result.code);
+    return code;
 }
 
-extern "C" int ks_run_in_progress_window(CompanionProgram program, const ParsedArguments& arguments) {
-    return RunInProgressWindow(program, arguments);
-}
+extern "C" int ks_show_progress_window(const WindowRun* run) { return RunInProgressWindow(*run); }

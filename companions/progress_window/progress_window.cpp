@@ -186,6 +186,8 @@ bool ProgressWindow::ConfirmCancel() {
 
 void ProgressWindow::RequestCancel() {
     cancelWanted_ = true;
+    if (options_.cancelCopy)
+        options_.cancelCopy();
     button_->setEnabled(false);
     SetStep("Останавливаю после текущей дорожки…");
 }

@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
-#include <atomic>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -16,7 +16,7 @@ class QTimer;
 // elapsed and remaining time, the problems as they happen, and at the end the summary and the
 // result in words. Cancel asks the copy to stop (after a question, where stopping leaves the
 // disk partly written); Close ends the program once the copy is over. All calls come on the
-// GUI thread; only CancelWanted() may be asked from another.
+// GUI thread.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 
@@ -25,6 +25,7 @@ public:
         QString title;
         bool askBeforeCancel = false; // a stopped write leaves the disk partly written
         bool closeWhenDone = false;
+        std::function<void()> cancelCopy{}; // tells the copy to stop between tracks
     };
 
     explicit ProgressWindow(const Options& options, QWidget* parent = nullptr);
@@ -72,5 +73,5 @@ private:
     int tracksDone_ = 0;
     bool finished_ = false;
     bool closeWhenDone_ = false;
-    std::atomic<bool> cancelWanted_ = false;
+    bool cancelWanted_ = false;
 };

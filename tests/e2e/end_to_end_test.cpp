@@ -3,7 +3,8 @@
 // image's exact bytes on the disk.
 #include "adopted_companions.h"
 #include "choose_item.h"
-#include "edsk_fixture.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
 #include "child_program.h"
 #include "main_window.h"
 #include "ui_test_main.h"
@@ -69,11 +70,10 @@ private slots:
     void createImageCopiesTheDisk() {
         QFETCH(int, headItem);
         QFETCH(int, side1HeadByte);
-        const auto disk = MakeTrdContents(80, 2, 0x16, 81);
+        const auto disk = TestImage(kDefaultGeometry, 81);
         const QString standIn = scratch_.filePath("drive-a.dsk");
-        FixtureDisk layout;
-        layout.side1HeadByte = side1HeadByte;
-        WriteEdskFixture(Bytes(standIn), layout, disk);
+        WriteEdskDisk(Bytes(standIn), {.convention = side1HeadByte == 1 ? HeadConvention::Pc : HeadConvention::TrDos},
+                      disk);
         qputenv("TRDOS_DRIVE_A", QFile::encodeName(standIn));
 
         TransferSettings settings;
@@ -93,11 +93,11 @@ private slots:
     }
 
     void writeImageCopiesOntoTheDisk() {
-        const auto image = MakeTrdContents(80, 2, 0x16, 82);
+        const auto image = TestImage(kDefaultGeometry, 82);
         const QString imagePath = Folder() + "/игра.trd";
         WriteFileBytes(Bytes(imagePath), image);
         const QString standIn = scratch_.filePath("drive-b.dsk");
-        WriteEdskFixture(Bytes(standIn), {}, MakeTrdContents(80, 2, 0x16, 83));
+        WriteEdskDisk(Bytes(standIn), {}, TestImage(kDefaultGeometry, 83));
         qputenv("TRDOS_DRIVE_B", QFile::encodeName(standIn));
 
         TransferSettings settings;

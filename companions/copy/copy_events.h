@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data_rate.h"
+#include "drive.h"
+#include "head_convention.h"
+#include "track_layout.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A sector that could not be read, and where its (zero-filled) bytes sit in the image.
+struct BadSector {
+    TrackPosition track;
+    int sector = 1;
+    SectorStatus status = SectorStatus::NotFound;
+    std::size_t imageOffset = 0;
+};
+
+struct GeometryReport {
+    DiskGeometry geometry;
+    bool fromInfoSector = false;
+    std::uint8_t diskType = 0;
+    std::string problem; // why the default geometry is used, when it is
+    bool doubleStep = false;
+};
+
+struct TrackOutcome {
+    TrackPosition position;
+    int logicalTrack = 0;
+    int goodSectors = 0;
+    int tries = 1;
+    std::vector<BadSector> badSectors; // pull
+    bool verified = true;              // push
+};
+
+struct PullSummary {
+    DiskGeometry geometry;
+    int sectorsTotal = 0;
+    int sectorsCopied = 0;
+    std::vector<BadSector> unreadable;
+    DataRate rate = DataRate::Kbps250;
+    // Head byte conventions the second side was found in (empty for one-sided disks).
+    std::vector<HeadConvention> side1Conventions;
+    std::chrono::steady_clock::duration elapsed{};
+};
+
+struct PushSummary {
+    DiskGeometry geometry;
+    int tracksTotal = 0;
+    int tracksWritten = 0;
+    std::optional<TrackPosition> failedTrack;
+    DataRate rate = DataRate::Kbps250;
+    HeadConvention convention = HeadConvention::TrDos;
+    std::chrono::steady_clock::duration elapsed{};
+};
+
+// What a copy reports while it runs: the console reporter prints it, the progress window
+// shows it. An observer overrides only the events it uses.
+class CopyObserver {
+public:
+    virtual ~CopyObserver() = default;
+
+    virtual void RateFound(DataRate /*asked*/, DataRate /*found*/) {}
+    virtual void BlankDisk(DataRate /*rate*/) {}
+    virtual void GeometryFound(const GeometryReport& /*report*/) {}
+    virtual void HeadConventionFound(HeadConvention /*asked*/, HeadConvention /*found*/) {}
+    virtual void TrackStarted(TrackPosition /*position*/, int /*logicalTrack*/) {}
+    virtual void Retry(TrackPosition /*position*/, int /*attempt*/, bool /*afterReseek*/) {}
+    virtual void BadSectorFound(const BadSector& /*sector*/) {}
+    virtual void TrackDone(const TrackOutcome& /*outcome*/) {}
+    virtual void PullFinished(const PullSummary& /*summary*/) {}
+    virtual void PushFinished(const PushSummary& /*summary*/) {}
+};

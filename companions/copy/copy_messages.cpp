@@ -1,0 +1,203 @@
+#include "copy_messages.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Convention(HeadConvention convention) {
+    return convention == HeadConvention::TrDos ? "0 (TR-DOS)" : "1 (MS-DOS)";
+}
+
+std::string Seconds(std::chrono::steady_clock::duration elapsed) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::chrono::duration<double>(elapsed).count());
+    std::string result = text;
+    for (char& c : result)
+        if (c == '.')
+            c = ',';
+    return result + " с";
+}
+
+std::string Hex(std::size_t value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%0*zX", digits, value);
+    return text;
+}
+
+std::string Geometry(const DiskGeometry& geometry) {
+    return std::to_string(geometry.cylinders) + " цилиндров, " +
+           (geometry.sides == 2 ? "2 стороны" : "1 сторона");
+}
+
+const char* kNotTrDosRate =
+    "Внимание: 500 кбит/с — не скорость TR-DOS; компьютер с TR-DOS такой диск не прочитает.";
+
+} // namespace
+
+std::string RateText(DataRate rate) { return std::to_string(KbitPerSecond(rate)) + " кбит/с"; }
+
+std::string TrackName(TrackPosition position) {
+    return "цилиндр " + std::to_string(position.cylinder) + ", сторона " +
+           std::to_string(position.side);
+}
+
+std::string SectorProblem(SectorStatus status) {
+    switch (status) {
+    case SectorStatus::CrcError:
+        return "ошибка CRC данных";
+    case SectorStatus::NotFound:
+        return "не найден";
+    case SectorStatus::Failed:
+    case SectorStatus::Ok:
+        break;
+    }
+    return "ошибка чтения";
+}
+
+std::vector<std::string> RateFoundLines(DataRate asked, DataRate found) {
+    std::vector<std::string> lines;
+    if (asked == found)
+        lines.push_back("Скорость " + RateText(found) + ".");
+    else
+        lines.push_back("На " + RateText(asked) + " заголовков секторов нет; диск записан на " +
+                        RateText(found) + ", работаю на ней.");
+    if (found == DataRate::Kbps500)
+        lines.push_back(kNotTrDosRate);
+    return lines;
+}
+
+std::vector<std::string> BlankDiskLines(DataRate rate) {
+    std::vector<std::string> lines{"Диск чистый (заголовков секторов нет): размечаю на " +
+                                   RateText(rate) + "."};
+    if (rate == DataRate::Kbps500)
+        lines.push_back(kNotTrDosRate);
+    return lines;
+}
+
+std::vector<std::string> GeometryLines(const GeometryReport& report) {
+    std::vector<std::string> lines;
+    if (report.fromInfoSector)
+        lines.push_back("Тип диска " + Hex(report.diskType, 2) + ": " + Geometry(report.geometry) +
+                        ".");
+    else
+        lines.push_back("Геометрия неизвестна (" + report.problem + "): читаю как " +
+                        Geometry(report.geometry) + ".");
+    if (report.doubleStep)
+        lines.push_back("Диск на 40 дорожек в дисководе на 80: читаю через цилиндр (двойной шаг).");
+    return lines;
+}
+
+std::string HeadConventionLine(HeadConvention asked, HeadConvention found) {
+    if (asked == found)
+        return "Вторая сторона: в заголовках головка " + Convention(found) + ".";
+    return "Вторая сторона: в заголовках не головка " + Convention(asked) + ", а " +
+           Convention(found) + "; читаю так.";
+}
+
+std::string TrackLine(const TrackOutcome& outcome) {
+    std::string line = "Дорожка " + std::to_string(outcome.logicalTrack) + " (" +
+                       TrackName(outcome.position) + "): ";
+    if (!outcome.verified)
+        return line + "не прошла проверку после " + std::to_string(outcome.tries) + " попыток";
+    line += std::to_string(outcome.goodSectors) + "/16";
+    if (outcome.tries > 1)
+        line += ", попыток " + std::to_string(outcome.tries);
+    for (const BadSector& bad : outcome.badSectors)
+        line += "; сектор " + std::to_string(bad.sector) + " " + SectorProblem(bad.status);
+    return line;
+}
+
+std::string RetryLine(TrackPosition position, int attempt, bool afterReseek) {
+    return TrackName(position) + ": повтор " + std::to_string(attempt) +
+           (afterReseek ? " после перепозиционирования головки" : "");
+}
+
+std::string BadSectorLine(const BadSector& bad) {
+    return TrackName(bad.track) + ", сектор " + std::to_string(bad.sector) +
+           ", смещение в образе " + Hex(bad.imageOffset, 5) + ": " + SectorProblem(bad.status);
+}
+
+std::vector<std::string> PullSummaryLines(const PullSummary& summary) {
+    std::string conventions;
+    for (HeadConvention convention : summary.side1Conventions)
+        conventions += (conventions.empty() ? "" : " и ") + Convention(convention);
+    if (summary.geometry.sides == 1)
+        conventions = "не нужна (одна сторона)";
+    else if (conventions.empty())
+        conventions = "не найдена";
+    std::vector<std::string> lines{
+        std::string(summary.unreadable.empty() ? "Готово" : "Готово с потерями") + ": " +
+        std::to_string(summary.sectorsCopied) + " секторов из " +
+        std::to_string(summary.sectorsTotal) + " прочитано, нечитаемых " +
+        std::to_string(summary.unreadable.size()) + "; скорость " + RateText(summary.rate) +
+        ", головка второй стороны " + conventions + "; время " + Seconds(summary.elapsed) + "."};
+    if (!summary.unreadable.empty()) {
+        lines.push_back("Нечитаемые сектора заполнены в образе нулями:");
+        for (const BadSector& bad : summary.unreadable)
+            lines.push_back("  " + BadSectorLine(bad));
+    }
+    return lines;
+}
+
+std::string PushSummaryLine(const PushSummary& summary) {
+    const std::string figures = "записано дорожек " + std::to_string(summary.tracksWritten) +
+                                " из " + std::to_string(summary.tracksTotal) + "; скорость " +
+                                RateText(summary.rate) + ", головка второй стороны " +
+                                Convention(summary.convention) + "; время " +
+                                Seconds(summary.elapsed) + ".";
+    if (summary.failedTrack)
+        return "Запись остановлена: дорожка (" + TrackName(*summary.failedTrack) +
+               ") не прошла проверку после записи; " + figures +
+               " Диск записан не полностью: попробуйте другой диск или почистите головки.";
+    return "Готово: " + figures + " Проверено тем же дисководом.";
+}
+
+std::string ResultInWords(ToolKind tool, ExitCode code) {
+    const bool pull = tool == ToolKind::Read;
+    switch (code) {
+    case ExitCode::Done:
+        return pull ? "Образ диска создан." : "Образ записан на диск.";
+    case ExitCode::Incomplete:
+        return pull ? "Образ создан, но не все сектора прочитались: они заполнены нулями."
+                    : "Запись не удалась: дорожка не прошла проверку, диск записан не полностью.";
+    case ExitCode::Cancelled:
+        return pull ? "Отменено: образ не создан, прежний файл образа не тронут."
+                    : "Отменено: диск записан не полностью.";
+    case ExitCode::DriveProblem:
+        return "Не удалось: ошибка дисковода или диска.";
+    case ExitCode::ImageProblem:
+        return "Не удалось: ошибка файла образа.";
+    case ExitCode::Usage:
+        break;
+    }
+    return "Не удалось: неверные аргументы.";
+}
+
+DriveFailure NothingReadableAtAnyRate() {
+    return DriveFailure("На дорожке 0 не найдено ни одного заголовка сектора ни на 250, ни на "
+                        "300, ни на 500 кбит/с: диска нет, он не отформатирован или не "
+                        "читается. Проверьте диск и дисковод.");
+}
+
+DriveFailure WriteProtectedBeforeWriting() {
+    return DriveFailure("Диск защищён от записи: ничего не записано. Снимите защиту и повторите.");
+}
+
+CopyFailure PullCancelled() {
+    return CopyFailure(ExitCode::Cancelled,
+                       "Чтение прервано: образ не записан, прежний файл образа не тронут.");
+}
+
+CopyFailure PushCancelled(int tracksWritten, int tracksTotal) {
+    return CopyFailure(ExitCode::Cancelled, "Запись прервана: записано дорожек " +
+                                                std::to_string(tracksWritten) + " из " +
+                                                std::to_string(tracksTotal) +
+                                                ", диск записан не полностью.");
+}
+
+DriveFailure OutOfMemory() { return DriveFailure("не хватило памяти."); }
+
+DriveFailure UnexpectedFailure(const char* what) {
+    return DriveFailure(std::string("внутренняя ошибка программы (") + what +
+                        "); копирование остановлено. Сообщите об этом разработчикам.");
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "copy_events.h"
+#include "copy_failure.h"
+#include "exit_code.h"
+#include "tool_command_line.h"
+
+#include <string>
+#include <vector>
+
+// The Russian texts a copy's events turn into, the same in the console and in the window.
+
+std::string RateText(DataRate rate);
+std::string TrackName(TrackPosition position);
+std::string SectorProblem(SectorStatus status);
+
+std::vector<std::string> RateFoundLines(DataRate asked, DataRate found);
+std::vector<std::string> BlankDiskLines(DataRate rate);
+std::vector<std::string> GeometryLines(const GeometryReport& report);
+std::string HeadConventionLine(HeadConvention asked, HeadConvention found);
+std::string TrackLine(const TrackOutcome& outcome);
+std::string RetryLine(TrackPosition position, int attempt, bool afterReseek);
+std::string BadSectorLine(const BadSector& bad);
+std::vector<std::string> PullSummaryLines(const PullSummary& summary);
+std::string PushSummaryLine(const PushSummary& summary);
+
+// What the copy's exit code means for the user, in one sentence.
+std::string ResultInWords(ToolKind tool, ExitCode code);
+
+// The failures of the copy procedures themselves.
+DriveFailure NothingReadableAtAnyRate();
+DriveFailure WriteProtectedBeforeWriting();
+CopyFailure PullCancelled();
+CopyFailure PushCancelled(int tracksWritten, int tracksTotal);
+DriveFailure OutOfMemory();
+// Anything the copy did not expect: a fault of this program, not of the disk or the image.
+DriveFailure UnexpectedFailure(const char* what);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "data_rate.h"
+#include "drive_letter.h"
+#include "head_convention.h"
+
+#include <string>
+
+// One copy as the user asked for it: which drive, the second side's head byte, the rate to
+// try first, and the image file to write (pull) or read (push).
+struct CopyRequest {
+    DriveLetter drive = DriveLetter::A;
+    HeadConvention head = HeadConvention::TrDos;
+    DataRate rate = DataRate::Kbps250;
+    std::string image;
+};

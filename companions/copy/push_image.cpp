@@ -1,0 +1,88 @@
+#include "push_image.h"
+
+#include "copy_messages.h"
+#include "rate_probe.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kTriesPerTrack = 3;
+
+std::vector<SectorId> TrDosHeaders(const TrackAddress& address) {
+    std::vector<SectorId> headers;
+    for (int sector : PhysicalSectorOrder(Interleave::TwoToOne)) {
+        headers.push_back({address.idCylinder, address.idHead, sector});
+    }
+    return headers;
+}
+
+bool AllWritten(const std::array<SectorStatus, kSectorsPerTrack>& status) {
+    return std::ranges::all_of(status, [](SectorStatus s) { return s == SectorStatus::Ok; });
+}
+
+bool WriteAndVerify(Drive& drive, const TrackAddress& address, DataRate rate,
+                    std::span<const std::uint8_t, kTrackSize> data) {
+    drive.FormatTrack(address.physicalCylinder, address.side, rate, TrDosHeaders(address));
+    if (!AllWritten(drive.WriteTrack(address, rate, data))) {
+        return false;
+    }
+    const TrackData back = drive.ReadTrack(address, rate);
+    return back.GoodSectors() == kSectorsPerTrack && std::ranges::equal(back.bytes, data);
+}
+
+} // namespace
+
+PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest& request,
+                      CopyObserver& observer, const std::function<bool()>& cancelRequested) {
+    const auto started = std::chrono::steady_clock::now();
+    if (drive.IsWriteProtected()) {
+        throw WriteProtectedBeforeWriting();
+    }
+    const auto recorded = FindRecordedRate(drive, request.rate);
+    if (recorded) {
+        observer.RateFound(request.rate, *recorded);
+    } else {
+        observer.BlankDisk(request.rate);
+    }
+    const DataRate rate = recorded.value_or(request.rate);
+    observer.GeometryFound({image.Geometry(), true, image.DiskType(), {}, false});
+
+    PushSummary summary;
+    summary.geometry = image.Geometry();
+    summary.tracksTotal = image.Geometry().Tracks();
+    summary.rate = rate;
+    summary.convention = request.head;
+    for (int track = 0; track < image.Geometry().Tracks(); ++track) {
+        if (cancelRequested()) {
+            drive.Finish();
+            throw PushCancelled(track, summary.tracksTotal);
+        }
+        const TrackPosition position = PositionOfLogicalTrack(track, image.Geometry());
+        const TrackAddress address{position.cylinder, position.side, position.cylinder,
+                                   HeadByte(request.head, position.side)};
+        observer.TrackStarted(position, track);
+        std::array<std::uint8_t, kTrackSize> data;
+        image.ReadTrack(track, data);
+        TrackOutcome outcome{position, track, 0, 1, {}, false};
+        for (int attempt = 1; attempt <= kTriesPerTrack && !outcome.verified; ++attempt) {
+            if (attempt > 1) {
+                observer.Retry(position, attempt - 1, false);
+            }
+            outcome.tries = attempt;
+            outcome.verified = WriteAndVerify(drive, address, rate, data);
+        }
+        outcome.goodSectors = outcome.verified ? kSectorsPerTrack : 0;
+        observer.TrackDone(outcome);
+        if (!outcome.verified) {
+            summary.failedTrack = position;
+            break;
+        }
+        ++summary.tracksWritten;
+    }
+    drive.Finish();
+    summary.elapsed = std::chrono::steady_clock::now() - started;
+    observer.PushFinished(summary);
+    return summary;
+}

@@ -1,0 +1,52 @@
+#include "run_copy.h"
+
+#include "atomic_trd_writer.h"
+#include "copy_messages.h"
+#include "drive_factory.h"
+#include "pull_disk.h"
+#include "push_image.h"
+#include "trd_image_file.h"
+
+#include <new>
+
+namespace {
+
+using CancelCheck = std::function<bool()>;
+
+ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
+    const auto drive = OpenDrive(request.drive);
+    AtomicTrdWriter image(request.image);
+    const PullSummary summary =
+        PullDisk(*drive, {request.head, request.rate}, image, observer, cancel);
+    return summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
+}
+
+ExitCode Push(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
+    // The image is checked before the disk is touched.
+    const TrdImageFile image(request.image);
+    const auto drive = OpenDrive(request.drive);
+    const PushSummary summary =
+        PushImage(*drive, image, {request.head, request.rate}, observer, cancel);
+    return summary.failedTrack ? ExitCode::Incomplete : ExitCode::Done;
+}
+
+CopyResult ResultOf(const CopyFailure& failure) { return {failure.Code(), failure.what()}; }
+
+} // namespace
+
+CopyResult RunCopy(ToolKind tool, const CopyRequest& request, CopyObserver& observer,
+                   const CancelCheck& cancelRequested) {
+    try {
+        return {tool == ToolKind::Read ? Pull(request, observer, cancelRequested)
+                                       : Push(request, observer, cancelRequested),
+                {}};
+    } catch (const CopyFailure& failure) {
+        return ResultOf(failure);
+    } catch (const std::bad_alloc&) {
+        return ResultOf(OutOfMemory());
+    } catch (const std::exception& unexpected) {
+        return ResultOf(UnexpectedFailure(unexpected.what()));
+    } catch (...) {
+        return ResultOf(UnexpectedFailure("неизвестное исключение"));
+    }
+}

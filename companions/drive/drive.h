@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data_rate.h"
+#include "trdos_geometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// One sector header as it is recorded on the disk (the size code is always 1, 256 bytes).
+struct SectorId {
+    int cylinder = 0;
+    int head = 0;
+    int sector = 1;
+    bool operator==(const SectorId&) const = default;
+};
+
+// Where a track is and what its sector headers say. The physical cylinder differs from the
+// ID cylinder when a 40-track disk sits in an 80-track drive (double stepping); the ID head
+// byte differs from the side on TR-DOS disks, whose second side says head 0.
+struct TrackAddress {
+    int physicalCylinder = 0;
+    int side = 0;
+    int idCylinder = 0;
+    int idHead = 0;
+};
+
+enum class SectorStatus {
+    Ok,
+    CrcError, // the data field was found but its CRC is wrong
+    NotFound, // no header with this cylinder, head byte and number (or no data mark)
+    Failed,   // any other read failure
+};
+
+// Sectors 1..16 of one track in number order, each with what became of it.
+struct TrackData {
+    std::array<std::uint8_t, kTrackSize> bytes{};
+    std::array<SectorStatus, kSectorsPerTrack> status{};
+
+    std::span<std::uint8_t, kSectorSize> Sector(int number) {
+        return std::span<std::uint8_t, kSectorSize>(bytes.data() + (number - 1) * kSectorSize,
+                                                    kSectorSize);
+    }
+    int GoodSectors() const {
+        return int(std::count(status.begin(), status.end(), SectorStatus::Ok));
+    }
+};
+
+// A floppy drive (or something that stands in for one) as the copy procedures use it.
+// Holding a Drive means holding the drive alone: whoever creates one takes exclusive access
+// and refuses with DriveFailure when another program has it. Drive-level trouble (no disk,
+// controller failure, permission) is thrown as DriveFailure; per-sector trouble is a status.
+class Drive {
+public:
+    virtual ~Drive() = default;
+
+    // Any sector header that passes under the head of this track at this rate (READ ID).
+    virtual std::optional<SectorId> FindSectorHeader(int physicalCylinder, int side,
+                                                     DataRate rate) = 0;
+
+    // Sectors 1..16 of a track whose headers carry the address's ID cylinder and head byte.
+    virtual TrackData ReadTrack(const TrackAddress& address, DataRate rate) = 0;
+
+    // Formats a track with these headers, in this physical order, 256-byte sectors.
+    virtual void FormatTrack(int physicalCylinder, int side, DataRate rate,
+                             std::span<const SectorId> headers) = 0;
+
+    // Writes sectors 1..16 of a formatted track; the statuses tell which were written.
+    virtual std::array<SectorStatus, kSectorsPerTrack>
+    WriteTrack(const TrackAddress& address, DataRate rate,
+               std::span<const std::uint8_t, kTrackSize> data) = 0;
+
+    // Moves the head through cylinder 0 and back, for a fresh try at a stubborn track.
+    virtual void Recalibrate() = 0;
+
+    virtual bool IsWriteProtected() = 0;
+
+    // Completes everything written so far; throws DriveFailure when that fails.
+    virtual void Finish() = 0;
+};

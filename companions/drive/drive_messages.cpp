@@ -1,0 +1,34 @@
+#include "drive_messages.h"
+
+#include "quoted.h"
+
+#include <cstring>
+
+std::string DriveName(DriveLetter letter) {
+    return std::string("Дисковод ") + DriveLetterName(letter);
+}
+
+DriveFailure DriveInUse(DriveLetter letter, std::string_view advice) {
+    std::string message =
+        DriveName(letter) + " занят другой программой. Дождитесь, пока она закончит, и повторите.";
+    if (!advice.empty()) {
+        message += ' ';
+        message += advice;
+    }
+    return DriveFailure(message);
+}
+
+DriveFailure DiskWriteProtected(std::string_view label) {
+    return DriveFailure(std::string(label) +
+                        ": диск защищён от записи. Снимите защиту и повторите.");
+}
+
+DriveFailure DriveFileNotOpened(DriveLetter letter, const std::string& path, int error) {
+    return DriveFailure(DriveName(letter) + ": не открывается " + Quoted(path) + ": " +
+                        std::strerror(error));
+}
+
+DriveFailure DriveNotLocked(DriveLetter letter, const std::string& path, int error) {
+    return DriveFailure(DriveName(letter) + ": не удалось занять " + Quoted(path) + ": " +
+                        std::strerror(error));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "drive.h"
+#include "drive_letter.h"
+
+#include <memory>
+
+// The real floppy controller behind /dev/fd0 and /dev/fd1, through the Linux floppy driver
+// (linux_floppy_drive.h). Throws DriveFailure when the drive can't be had.
+std::unique_ptr<Drive> OpenFloppyDrive(DriveLetter letter);

@@ -1,0 +1,228 @@
+#include "linux_floppy_drive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/major.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBlockSize = 512;
+constexpr int kBlocksPerTrack = kTrackSize / int(kBlockSize);
+constexpr int kSectorsPerBlock = int(kBlockSize) / kSectorSize;
+
+// O_NONBLOCK makes the driver skip its format autodetection, which no TR-DOS disk passes,
+// and its disk checks, which this drive makes itself with better messages. O_EXCL makes a
+// second program on the drive get EBUSY. O_DIRECT keeps the page cache out of every read.
+constexpr int kOpenFlags = O_RDWR | O_NONBLOCK | O_EXCL | O_DIRECT | O_CLOEXEC;
+
+} // namespace
+
+LinuxFloppyDrive::LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyNode node)
+    : device_(std::move(device)), node_(std::move(node)) {
+    FloppyDevice::Node kind;
+    Check(device_->Inspect(node_.path, kind), FloppyCall::Open);
+    if (!kind.blockDevice || kind.major != FLOPPY_MAJOR) {
+        throw NotFloppyDriverNode(node_);
+    }
+    Check(device_->Open(node_.path, kOpenFlags), FloppyCall::Open);
+    floppy_drive_params parameters{};
+    Check(device_->GetDriveParameters(parameters), FloppyCall::Control);
+    driveTracks_ = parameters.tracks;
+    PolledState();
+}
+
+LinuxFloppyDrive::~LinuxFloppyDrive() { device_->Close(); }
+
+void LinuxFloppyDrive::Check(int result, FloppyCall call) const {
+    if (result < 0) {
+        throw FloppyCallFailure(node_, call, -result);
+    }
+}
+
+floppy_drive_struct LinuxFloppyDrive::PolledState() {
+    floppy_drive_struct state{};
+    Check(device_->PollDriveState(state), FloppyCall::Control);
+    // The driver clears FD_VERIFY once it has seen a disk; FDFMTBEG tests the same bit.
+    if ((state.flags & FD_VERIFY) != 0) {
+        throw NoDisk(node_);
+    }
+    return state;
+}
+
+std::optional<LinuxFloppyDrive::Placement>
+LinuxFloppyDrive::Place(const TrackAddress& address, DataRate rate,
+                        Interleave interleave) const {
+    const auto doubleStep = DoubleStepFor(address);
+    const auto heads =
+        LayoutFor(address.side, address.idHead,
+                  geometry_ ? std::optional<HeadLayout>(geometry_->heads) : std::nullopt);
+    if (!doubleStep || !heads) {
+        return std::nullopt;
+    }
+    const GeometryChoice choice{rate, *heads, *doubleStep, interleave, driveTracks_};
+    if (address.idCylinder >= AddressableCylinders(choice)) {
+        throw CylinderOutOfReach(node_, address.idCylinder, AddressableCylinders(choice));
+    }
+    return Placement{choice, TrackOffset(*heads, address.idCylinder, address.side)};
+}
+
+void LinuxFloppyDrive::Use(const GeometryChoice& choice) {
+    if (geometry_ == choice) {
+        return;
+    }
+    Check(device_->SetGeometry(BuildGeometry(choice)), FloppyCall::Control);
+    geometry_ = choice;
+    Flush();
+}
+
+void LinuxFloppyDrive::Flush() {
+    Check(device_->Flush(), FloppyCall::Control);
+    touchedSinceFlush_.clear();
+}
+
+void LinuxFloppyDrive::StartFreshPass(off_t track) {
+    if (touchedSinceFlush_.contains(track)) {
+        Flush();
+    }
+}
+
+Interleave LinuxFloppyDrive::CurrentInterleave() const {
+    return geometry_ ? geometry_->interleave : Interleave::TwoToOne;
+}
+
+bool LinuxFloppyDrive::ReadDirect(off_t offset, std::span<std::uint8_t> into) {
+    const long result = device_->ReadAt(into, offset);
+    if (result < 0 && result != -EIO) {
+        throw FloppyCallFailure(node_, FloppyCall::Read, int(-result));
+    }
+    return result == long(into.size());
+}
+
+// The block interface has no READ ID. A header counts as found when the track's first block
+// (sectors 1 and 2) reads under an assumed header: cylinder byte = the physical cylinder or
+// half of it (a 40-track disk in an 80-track drive), head byte 0, on side 1 also 1. So it
+// finds only headers a TR-DOS or PC disk has, and misses a track whose sectors 1-2 are bad.
+std::optional<SectorId> LinuxFloppyDrive::FindSectorHeader(int physicalCylinder, int side,
+                                                           DataRate rate) {
+    std::vector<int> idCylinders{physicalCylinder};
+    if (physicalCylinder > 0 && physicalCylinder % 2 == 0) {
+        idCylinders.push_back(physicalCylinder / 2);
+    }
+    const std::vector<int> headBytes = side == 0 ? std::vector<int>{0} : std::vector<int>{0, 1};
+    for (int idCylinder : idCylinders) {
+        for (int idHead : headBytes) {
+            // Every candidate is an address some geometry reaches.
+            const auto placement = Place({physicalCylinder, side, idCylinder, idHead}, rate,
+                                         CurrentInterleave())
+                                       .value();
+            Use(placement.choice);
+            StartFreshPass(placement.offset);
+            const bool found = ReadDirect(
+                placement.offset, std::span<std::uint8_t>(buffer_.bytes.data(), kBlockSize));
+            touchedSinceFlush_.insert(placement.offset);
+            if (found) {
+                return SectorId{idCylinder, idHead, 1};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// One O_DIRECT read of the whole track is one multi-sector command for the controller: 2.5
+// turns of the disk on a 2:1 track. Only a failed track is re-read block by block.
+TrackData LinuxFloppyDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
+    TrackData track;
+    track.status.fill(SectorStatus::NotFound);
+    const auto placement = Place(address, rate, CurrentInterleave());
+    if (!placement) {
+        return track;
+    }
+    Use(placement->choice);
+    StartFreshPass(placement->offset);
+    const bool whole = ReadDirect(placement->offset, buffer_.bytes);
+    touchedSinceFlush_.insert(placement->offset);
+    if (whole) {
+        track.bytes = buffer_.bytes;
+        track.status.fill(SectorStatus::Ok);
+        return track;
+    }
+    // EIO names no sector: re-read each 512-byte block (a retry, so flushed first). A block
+    // that stays bad costs both of its sectors.
+    StartFreshPass(placement->offset);
+    int goodBlocks = 0;
+    for (int block = 0; block < kBlocksPerTrack; ++block) {
+        const std::size_t start = std::size_t(block) * kBlockSize;
+        if (ReadDirect(placement->offset + off_t(start),
+                       std::span<std::uint8_t>(buffer_.bytes.data() + start, kBlockSize))) {
+            std::copy_n(buffer_.bytes.begin() + long(start), kBlockSize,
+                        track.bytes.begin() + long(start));
+            std::fill_n(track.status.begin() + block * kSectorsPerBlock, kSectorsPerBlock,
+                        SectorStatus::Ok);
+            ++goodBlocks;
+        }
+    }
+    touchedSinceFlush_.insert(placement->offset);
+    // No block at all is what a wrong head or cylinder byte gives: the headers don't match,
+    // and the copy then tries the other head byte. Some blocks: the headers are there and
+    // the rest failed for another reason, a CRC error most often.
+    const SectorStatus failed = goodBlocks == 0 ? SectorStatus::NotFound : SectorStatus::Failed;
+    std::replace(track.status.begin(), track.status.end(), SectorStatus::NotFound, failed);
+    return track;
+}
+
+void LinuxFloppyDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
+                                   std::span<const SectorId> headers) {
+    const auto interleave = DriverInterleave(headers);
+    const auto placement =
+        interleave ? Place({physicalCylinder, side, headers[0].cylinder, headers[0].head}, rate,
+                           *interleave)
+                   : std::nullopt;
+    if (!placement) {
+        throw HeadersNotFormattable(node_);
+    }
+    Use(placement->choice);
+    if (!formatting_) {
+        Check(device_->BeginFormat(), FloppyCall::Format);
+        formatting_ = true;
+    }
+    const format_descr track{0, FormatHead(placement->choice.heads, side),
+                             unsigned(headers[0].cylinder)};
+    Check(device_->FormatTrack(track), FloppyCall::Format);
+}
+
+std::array<SectorStatus, kSectorsPerTrack>
+LinuxFloppyDrive::WriteTrack(const TrackAddress& address, DataRate rate,
+                             std::span<const std::uint8_t, kTrackSize> data) {
+    std::array<SectorStatus, kSectorsPerTrack> status{};
+    const auto placement = Place(address, rate, CurrentInterleave());
+    if (!placement) {
+        status.fill(SectorStatus::NotFound);
+        return status;
+    }
+    Use(placement->choice);
+    std::ranges::copy(data, buffer_.bytes.begin());
+    const long result = device_->WriteAt(buffer_.bytes, placement->offset);
+    touchedSinceFlush_.insert(placement->offset);
+    if (result < 0 && result != -EIO) {
+        throw FloppyCallFailure(node_, FloppyCall::Write, int(-result));
+    }
+    status.fill(result == kTrackSize ? SectorStatus::Ok : SectorStatus::Failed);
+    return status;
+}
+
+// FDRESET resets the controller, after which the driver recalibrates before its next seek.
+void LinuxFloppyDrive::Recalibrate() { Check(device_->Reset(), FloppyCall::Control); }
+
+bool LinuxFloppyDrive::IsWriteProtected() {
+    return (PolledState().flags & FD_DISK_WRITABLE) == 0;
+}
+
+void LinuxFloppyDrive::Finish() {
+    if (formatting_) {
+        Check(device_->EndFormat(), FloppyCall::Format);
+        formatting_ = false;
+        touchedSinceFlush_.clear();
+    }
+}

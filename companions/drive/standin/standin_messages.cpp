@@ -1,0 +1,58 @@
+#include "standin_messages.h"
+
+#include "drive_messages.h"
+#include "quoted.h"
+
+#include <cstring>
+
+namespace {
+
+std::string Prefix(DriveLetter letter) { return DriveName(letter) + ": "; }
+
+} // namespace
+
+DriveFailure StandInMissing(DriveLetter letter, const std::string& path) {
+    return DriveFailure(Prefix(letter) + "нет диска: файл-заменитель " + Quoted(path) +
+                        " не найден. Проверьте путь в " + StandInVariable(letter) +
+                        " или создайте образ, например: dskform -type edsk -format trdos640 " +
+                        Quoted(path) + ".");
+}
+
+DriveFailure StandInInaccessible(DriveLetter letter, const std::string& path, int error) {
+    return DriveFailure(Prefix(letter) + "файл-заменитель " + Quoted(path) +
+                        " недоступен: " + std::strerror(error));
+}
+
+DriveFailure StandInNotAFile(DriveLetter letter, const std::string& path) {
+    return DriveFailure(Prefix(letter) + Quoted(path) + " — не файл образа диска. Укажите в " +
+                        StandInVariable(letter) + " файл образа.");
+}
+
+DriveFailure StandInNotAnImage(DriveLetter letter, const std::string& path,
+                               const std::string& libdskError) {
+    const std::string why = libdskError.empty() ? "" : " (libdsk: " + libdskError + ")";
+    return DriveFailure(Prefix(letter) + "файл-заменитель " + Quoted(path) +
+                        " не открывается как образ диска" + why +
+                        ". Укажите образ в формате EDSK или другом, который знает libdsk.");
+}
+
+DriveFailure StandInWithoutHeaders(DriveLetter letter, const std::string& path) {
+    return DriveFailure(Prefix(letter) + Quoted(path) +
+                        " — не образ диска с заголовками секторов (например, .trd или "
+                        "не образ вовсе). Нужен образ EDSK; из .trd его делает "
+                        "«dsktrans -itype raw -format trdos640 -otype edsk ОБРАЗ.trd "
+                        "ДИСК.dsk».");
+}
+
+DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path,
+                             const std::string& libdskError) {
+    return DriveFailure(Prefix(letter) + "не удалось сохранить файл-заменитель " +
+                        Quoted(path) + " (libdsk: " + libdskError +
+                        "). Проверьте место на диске и права на файл.");
+}
+
+DriveFailure StandInNotWritten(DriveLetter letter, const std::string& path,
+                               const std::string& libdskError) {
+    return DriveFailure(Prefix(letter) + "ошибка записи на файл-заменитель " + Quoted(path) +
+                        " (libdsk: " + libdskError + ").");
+}

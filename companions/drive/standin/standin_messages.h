@@ -1,0 +1,19 @@
+#pragma once
+
+#include "copy_failure.h"
+#include "drive_letter.h"
+
+#include <string>
+
+// What goes wrong with a disk-image file that stands in for a drive, in words for the user.
+DriveFailure StandInMissing(DriveLetter letter, const std::string& path);
+DriveFailure StandInInaccessible(DriveLetter letter, const std::string& path, int error);
+DriveFailure StandInNotAFile(DriveLetter letter, const std::string& path);
+// `libdskError` is libdsk's own words, or empty where they would mislead.
+DriveFailure StandInNotAnImage(DriveLetter letter, const std::string& path,
+                               const std::string& libdskError);
+DriveFailure StandInWithoutHeaders(DriveLetter letter, const std::string& path);
+DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path,
+                             const std::string& libdskError);
+DriveFailure StandInNotWritten(DriveLetter letter, const std::string& path,
+                               const std::string& libdskError);

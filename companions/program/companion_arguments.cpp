@@ -1,0 +1,116 @@
+#include "companion_arguments.h"
+
+#include "quoted.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace {
+
+ParsedArguments UsageError(std::string error) {
+    ParsedArguments parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+bool SameLetter(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+std::optional<DriveLetter> DriveOf(std::string_view text) {
+    if (SameLetter(text, tool_command::kDriveLetters[0])) {
+        return DriveLetter::A;
+    }
+    if (SameLetter(text, tool_command::kDriveLetters[1])) {
+        return DriveLetter::B;
+    }
+    return std::nullopt;
+}
+
+std::optional<HeadConvention> HeadOf(std::string_view text) {
+    if (text == tool_command::kHeadCodes[0]) {
+        return HeadConvention::TrDos;
+    }
+    if (text == tool_command::kHeadCodes[1]) {
+        return HeadConvention::Pc;
+    }
+    return std::nullopt;
+}
+
+std::optional<DataRate> RateOf(std::string_view text) {
+    const auto& rates = tool_command::kRateKbitPerSecond;
+    if (text.size() != 1 || text[0] < '0' || std::size_t(text[0] - '0') >= rates.size()) {
+        return std::nullopt;
+    }
+    return DataRateOfKbitPerSecond(rates[std::size_t(text[0] - '0')]);
+}
+
+} // namespace
+
+ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
+    using namespace tool_command;
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        ParsedArguments parsed;
+        parsed.action = ParsedArguments::Action::Help;
+        return parsed;
+    }
+    if (arguments.size() != kArgumentCount) {
+        return UsageError("нужно ровно 4 аргумента (ДИСКОВОД ГОЛОВКА СКОРОСТЬ ОБРАЗ), а дано " +
+                          std::to_string(arguments.size()));
+    }
+    const auto drive = DriveOf(arguments[kDrive]);
+    if (!drive) {
+        return UsageError("дисковод " + Quoted(arguments[kDrive]) + " не годится: нужен A или B");
+    }
+    const auto head = HeadOf(arguments[kHead]);
+    if (!head) {
+        return UsageError("головка " + Quoted(arguments[kHead]) +
+                          " не годится: нужна 0 (TR-DOS) или 1 (MS-DOS)");
+    }
+    const auto rate = RateOf(arguments[kRate]);
+    if (!rate) {
+        return UsageError("скорость " + Quoted(arguments[kRate]) +
+                          " не годится: нужна 0 (250 кбит/с), 1 (300 кбит/с) или 2 (500 кбит/с)");
+    }
+    if (arguments[kImage].empty()) {
+        return UsageError("путь к файлу образа пуст");
+    }
+    ParsedArguments parsed;
+    parsed.action = ParsedArguments::Action::Copy;
+    parsed.request = {*drive, *head, *rate, std::string(arguments[kImage])};
+    return parsed;
+}
+
+std::string UsageText(ToolKind tool) {
+    const std::string name(ToolProgramName(tool));
+    const std::string what = tool == ToolKind::Read
+                                 ? "Читает диск TR-DOS из дисковода в файл образа .trd.\n"
+                                 : "Записывает файл образа .trd на диск TR-DOS в дисководе.\n";
+    return "Использование: " + name + " ДИСКОВОД ГОЛОВКА СКОРОСТЬ ОБРАЗ\n" + what +
+           "\n"
+           "  ДИСКОВОД  A или B (/dev/fd0 или /dev/fd1). Если задана переменная окружения\n"
+           "            TRDOS_DRIVE_A (TRDOS_DRIVE_B), вместо дисковода работает файл образа\n"
+           "            диска, который она называет (EDSK или другой формат libdsk).\n"
+           "  ГОЛОВКА   номер головки в заголовках секторов второй стороны:\n"
+           "            0 - как пишет TR-DOS, 1 - как пишут программы MS-DOS.\n"
+           "            Копируются всегда обе стороны; при чтении, если сектора не находятся,\n"
+           "            пробуется другой номер.\n"
+           "  СКОРОСТЬ  0 = 250 кбит/с, 1 = 300 кбит/с, 2 = 500 кбит/с. Сначала пробуется\n"
+           "            заданная, потом остальные; решает диск.\n"
+           "  ОБРАЗ     путь к файлу .trd.\n"
+           "\n"
+           "Коды завершения:\n"
+           "  0  готово\n"
+           "  1  неверные аргументы\n"
+           "  2  неполадка дисковода или диска (нет устройства, нет прав, нет диска, защита от\n"
+           "     записи, дисковод занят, диск не читается ни на одной скорости)\n"
+           "  3  неполадка файла образа\n" +
+           (tool == ToolKind::Read
+                ? "  4  готово, но часть секторов не прочиталась (в образе заполнены нулями)\n"
+                : "  4  дорожка не прошла проверку после записи, запись остановлена\n") +
+           "  5  прервано (SIGINT, SIGTERM)\n";
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "copy_events.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Prints a copy's progress in Russian: a few lines about the disk, one line per track,
+// a summary at the end. Progress goes to one stream, failures to another; every line is
+// flushed at once, so whoever reads the output sees it while the copy runs.
+class ConsoleReporter final : public CopyObserver {
+public:
+    ConsoleReporter(std::FILE* progress, std::FILE* errors);
+
+    void RateFound(DataRate asked, DataRate found) override;
+    void BlankDisk(DataRate rate) override;
+    void GeometryFound(const GeometryReport& report) override;
+    void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
+    void TrackDone(const TrackOutcome& outcome) override;
+    void PullFinished(const PullSummary& summary) override;
+    void PushFinished(const PushSummary& summary) override;
+
+    void Failure(const std::string& message);
+    void Text(const std::string& text);
+
+private:
+    void Line(const std::string& line);
+    void Lines(const std::vector<std::string>& lines);
+
+    std::FILE* progress_;
+    std::FILE* errors_;
+};

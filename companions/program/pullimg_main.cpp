@@ -1,0 +1,3 @@
+#include "companion_main.h"
+
+int main(int argc, char** argv) { return RunCompanion(ToolKind::Read, argc, argv); }

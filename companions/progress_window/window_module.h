@@ -1,0 +1,37 @@
+#pragma once
+
+#include "copy_events.h"
+#include "tool_command_line.h"
+
+#include <cstdint>
+
+// What a companion program and its progress window module agree on. The module is only a
+// window: the program owns the copy and hands the module what to show and a way to run it.
+//
+// Both sides are built from one source tree and installed together. The version guards against
+// a module left over from another build; it changes whenever this struct or the copy events
+// (copy_events.h) change.
+inline constexpr std::uint32_t kWindowModuleVersion = 1;
+
+struct WindowRun {
+    std::uint32_t version = kWindowModuleVersion;
+    ToolKind tool = ToolKind::Read;
+    const char* title = "";
+    // Set when the arguments were wrong: the window shows it instead of running a copy.
+    const char* usageError = nullptr;
+    // Runs the whole copy on the calling thread (the module's copy thread), reporting to
+    // `observer`, and returns its exit code. `failure` then holds the failure's message, empty
+    // when there is none; the text lives in `context` until the module returns.
+    int (*runCopy)(void* context, CopyObserver& observer, const char** failure) = nullptr;
+    void* context = nullptr;
+    // The program's one cancel flag, which its signal handlers set too: the copy stops between
+    // tracks once it is set.
+    bool (*cancelRequested)() = nullptr;
+    void (*requestCancel)() = nullptr;
+};
+
+// The module's entry point, looked up by this name. It returns the copy's exit code once the
+// window is closed, or kNoWindow when no display could be reached and nothing was done.
+using WindowEntry = int(const WindowRun* run);
+inline constexpr const char* kWindowModuleEntry = "ks_show_progress_window";
+inline constexpr int kNoWindow = -1;

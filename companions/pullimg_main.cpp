@@ -1,3 +1,0 @@
-#include "companion_main.h"
-
-int main(int argc, char** argv) { return RunCompanion(CompanionProgram::Pull, argc, argv); }

@@ -1,0 +1,85 @@
+#include "trd_file_messages.h"
+
+#include "quoted.h"
+
+#include <cerrno>
+#include <cstring>
+
+ImageFailure ImageNotOpened(const std::string& path, int error) {
+    if (error == ENOENT) {
+        return ImageFailure("Файл образа " + Quoted(path) + " не найден.");
+    }
+    if (error == EACCES) {
+        return ImageFailure("Нет прав на чтение файла образа " + Quoted(path) +
+                            ": измените права на файл или выберите другой.");
+    }
+    return ImageFailure("Файл образа " + Quoted(path) + " не открывается: " +
+                        std::strerror(error));
+}
+
+ImageFailure ImageNotRegularFile(const std::string& path) {
+    return ImageFailure(Quoted(path) + " — не обычный файл. Укажите файл образа .trd.");
+}
+
+ImageFailure ImageEmpty(const std::string& path) {
+    return ImageFailure("Файл образа " + Quoted(path) + " пуст.");
+}
+
+ImageFailure ImageNotWholeSectors(const std::string& path, std::size_t size) {
+    return ImageFailure("Размер файла образа " + Quoted(path) + " (" + std::to_string(size) +
+                        " байт) не кратен размеру сектора 256: это не образ .trd или он "
+                        "повреждён.");
+}
+
+ImageFailure ImageWithoutInfoSector(const std::string& path, std::size_t size) {
+    return ImageFailure("Файл образа " + Quoted(path) + " слишком короткий (" +
+                        std::to_string(size) +
+                        " байт): в нём нет служебного сектора (дорожка 0, сектор 9).");
+}
+
+ImageFailure ImageShrank(const std::string& path) {
+    return ImageFailure("Файл образа " + Quoted(path) + " укоротился при чтении.");
+}
+
+ImageFailure ImageNotUsable(const std::string& path, const std::string& reason) {
+    return ImageFailure("Образ " + Quoted(path) + " не годится для записи: " + reason + ".");
+}
+
+ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size, int cylinders,
+                                    int sides, std::size_t typeSize) {
+    return ImageFailure("Образ " + Quoted(path) + " (" + std::to_string(size) +
+                        " байт) больше, чем вмещает его тип диска (" +
+                        std::to_string(cylinders) + " цилиндров, " + std::to_string(sides) +
+                        " стороны: " + std::to_string(typeSize) + " байт).");
+}
+
+ImageFailure ImageNotRead(const std::string& path, int error) {
+    return ImageFailure("Файл образа " + Quoted(path) + " не читается: " + std::strerror(error));
+}
+
+ImageFailure TargetIsAFolder(const std::string& target) {
+    return ImageFailure(Quoted(target) + " — это папка. Укажите имя файла образа .trd.");
+}
+
+ImageFailure TemporaryNotCreated(const std::string& folder, int error) {
+    if (error == ENOENT || error == ENOTDIR) {
+        return ImageFailure("Папка " + Quoted(folder) +
+                            " для файла образа не существует. Выберите другую папку.");
+    }
+    if (error == EACCES || error == EROFS || error == EPERM) {
+        return ImageFailure("Нет прав на запись в папку " + Quoted(folder) +
+                            ". Выберите другую папку или измените права.");
+    }
+    return ImageFailure("Не удалось создать файл в папке " + Quoted(folder) + ": " +
+                        std::strerror(error));
+}
+
+ImageFailure ImageNotWritten(const char* what, const std::string& temporary,
+                             const std::string& target, int error) {
+    std::string message = std::string("Не удалось ") + what + " файл образа " +
+                          Quoted(temporary) + ": " + std::strerror(error) + ".";
+    if (error == ENOSPC || error == EDQUOT) {
+        message += " Освободите место на диске и повторите.";
+    }
+    return ImageFailure(message + " Прежний файл " + Quoted(target) + " не тронут.");
+}

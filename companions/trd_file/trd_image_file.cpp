@@ -1,0 +1,91 @@
+#include "trd_image_file.h"
+
+#include "disk_info_sector.h"
+#include "trd_file_messages.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <variant>
+
+namespace {
+
+int OpenImage(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw ImageNotOpened(path, errno);
+    }
+    return fd;
+}
+
+void CheckSize(std::size_t size, const std::string& path) {
+    if (size == 0) {
+        throw ImageEmpty(path);
+    }
+    if (size % kSectorSize != 0) {
+        throw ImageNotWholeSectors(path, size);
+    }
+    if (size < kInfoSectorOffset + kSectorSize) {
+        throw ImageWithoutInfoSector(path, size);
+    }
+}
+
+// Reads exactly into.size() bytes at offset, or fewer only at the end of the file.
+std::size_t ReadAt(int fd, std::span<std::uint8_t> into, off_t offset, const std::string& path) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = pread(fd, into.data() + done, into.size() - done, offset + off_t(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw ImageNotRead(path, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+} // namespace
+
+TrdImageFile::TrdImageFile(const std::string& path) : path_(path), fd_(OpenImage(path)) {
+    try {
+        struct stat info {};
+        if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            throw ImageNotRegularFile(path);
+        }
+        size_ = std::size_t(info.st_size);
+        CheckSize(size_, path);
+
+        std::array<std::uint8_t, kSectorSize> sector{};
+        if (ReadAt(fd_, sector, off_t(kInfoSectorOffset), path) != sector.size()) {
+            throw ImageShrank(path);
+        }
+        const auto found = ReadInfoSector(sector);
+        if (const auto* problem = std::get_if<InfoSectorProblem>(&found)) {
+            throw ImageNotUsable(path, problem->reason);
+        }
+        geometry_ = std::get<InfoSectorGeometry>(found).geometry;
+        diskType_ = std::get<InfoSectorGeometry>(found).type;
+        if (size_ > geometry_.ImageSize()) {
+            throw ImageLargerThanItsType(path, size_, geometry_.cylinders, geometry_.sides,
+                                         geometry_.ImageSize());
+        }
+    } catch (...) {
+        close(fd_);
+        throw;
+    }
+}
+
+TrdImageFile::~TrdImageFile() { close(fd_); }
+
+void TrdImageFile::ReadTrack(int logicalTrack, std::span<std::uint8_t, kTrackSize> into) const {
+    const std::size_t got = ReadAt(fd_, into, off_t(logicalTrack) * kTrackSize, path_);
+    std::fill(into.begin() + std::ptrdiff_t(got), into.end(), std::uint8_t{0});
+}

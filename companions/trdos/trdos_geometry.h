@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// Every TR-DOS track holds 16 sectors of 256 bytes, numbered 1..16.
+inline constexpr int kSectorsPerTrack = 16;
+inline constexpr int kSectorSize = 256;
+inline constexpr int kTrackSize = kSectorsPerTrack * kSectorSize;
+
+// Cylinders and sides of a disk, as the disk type byte gives them.
+struct DiskGeometry {
+    int cylinders = 80;
+    int sides = 2;
+
+    int Tracks() const { return cylinders * sides; }
+    std::size_t ImageSize() const { return std::size_t(Tracks()) * kTrackSize; }
+    bool operator==(const DiskGeometry&) const = default;
+};
+
+// Used when a disk has no valid disk-info sector: the common TR-DOS disk.
+inline constexpr DiskGeometry kDefaultGeometry{80, 2};
+
+// The disk type byte: 0x16 = 80 cylinders 2 sides, 0x17 = 40/2, 0x18 = 80/1, 0x19 = 40/1.
+std::optional<DiskGeometry> GeometryFromDiskType(std::uint8_t type);
+// The type byte of a geometry TR-DOS knows.
+std::optional<std::uint8_t> DiskTypeOf(const DiskGeometry& geometry);

@@ -1,0 +1,120 @@
+// The exact system calls of a pull and a push: one descriptor, a geometry only when it
+// changes and FDFLUSH after it, one read per track, FDFLUSH before any second look at a track.
+#include "floppy_test_support.h"
+#include "silent_observer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstdio>
+
+namespace {
+
+const std::vector<std::string> kOpening{
+    "stat /dev/fd0", "open /dev/fd0 O_RDWR|O_NONBLOCK|O_EXCL|O_DIRECT|O_CLOEXEC",
+    "FDGETDRVPRM", "FDPOLLDRVSTAT"};
+
+std::string SetPrm(unsigned head, unsigned track, unsigned stretch, unsigned rate) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "FDSETPRM size=%u sect=8 head=%u track=%u stretch=0x%x gap=0x20 rate=0x%x "
+                  "fmt_gap=0x21",
+                  track * head * 8, head, track, stretch, rate);
+    return text;
+}
+
+std::string At(const char* call, long offset) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s @ 0x%lx", call, offset);
+    return text;
+}
+
+void Append(std::vector<std::string>& calls, std::initializer_list<std::string> more) {
+    calls.insert(calls.end(), more);
+}
+
+FloppyDriverModel SingleSidedDisk() {
+    const TestDisk layout{{40, 1}};
+    return FloppyDriverModel{RecordedDisk(TestImage(layout.geometry, 1), layout)};
+}
+
+TEST(CallSequence, PullOfASingleSidedFortyTrackDisk) {
+    FloppyDriverModel model = SingleSidedDisk();
+    SilentObserver observer;
+    PullOver(model, {}, observer);
+
+    std::vector<std::string> expected = kOpening;
+    Append(expected, {SetPrm(1, 83, 0, 0x3A), "FDFLUSH",
+                      At("pread 512", 0),         // the rate probe
+                      "FDFLUSH", At("pread 4096", 0), // track 0, a second look at it
+                      At("pread 512", 0x2000)});  // 40 tracks in an 80-track drive? no
+    for (long track = 1; track < 40; ++track) {
+        if (track == 2) {
+            expected.push_back("FDFLUSH");
+        }
+        expected.push_back(At("pread 4096", track * 0x1000));
+    }
+    expected.push_back("close");
+    EXPECT_EQ(model.Calls(), expected);
+}
+
+TEST(CallSequence, PushOfASingleSidedFortyTrackImageOntoABlankDisk) {
+    FloppyDriverModel model{ModelDisk{}};
+    SilentObserver observer;
+    PushOver(model, TestImage({40, 1}, 1), {}, observer);
+
+    std::vector<std::string> expected = kOpening;
+    Append(expected, {"FDPOLLDRVSTAT", // write protected?
+                      SetPrm(1, 83, 0, 0x3A), "FDFLUSH", At("pread 512", 0),
+                      SetPrm(1, 83, 0, 0x39), "FDFLUSH", At("pread 512", 0),
+                      SetPrm(1, 83, 0, 0x38), "FDFLUSH", At("pread 512", 0), // blank
+                      SetPrm(1, 83, 0, 0x3A), "FDFLUSH", "FDFMTBEG"});
+    for (long track = 0; track < 40; ++track) {
+        Append(expected, {"FDFMTTRK head=0 track=" + std::to_string(track),
+                          At("pwrite 4096", track * 0x1000), "FDFLUSH",
+                          At("pread 4096", track * 0x1000)});
+    }
+    Append(expected, {"FDFMTEND", "close"});
+    EXPECT_EQ(model.Calls(), expected);
+}
+
+// From the first track write on: the calls for cylinders 0 and 1 of a two-sided push.
+std::vector<std::string> AfterFormatBegins(const std::vector<std::string>& calls, int count) {
+    const auto begin = std::find(calls.begin(), calls.end(), "FDFMTBEG");
+    return {begin + 1, begin + 1 + count};
+}
+
+TEST(CallSequence, TrDosPushSwapsSidesThroughTwoOneHeadGeometries) {
+    FloppyDriverModel model{ModelDisk{}};
+    SilentObserver observer;
+    PushOver(model, TestImage({80, 2}, 1), {HeadConvention::TrDos}, observer);
+
+    const std::string side0 = SetPrm(1, 83, 0, 0x3A), side1 = SetPrm(1, 83, FD_SWAPSIDES, 0x3A);
+    const std::vector<std::string> expected{
+        "FDFMTTRK head=0 track=0", At("pwrite 4096", 0), "FDFLUSH", At("pread 4096", 0),
+        side1, "FDFLUSH",
+        "FDFMTTRK head=0 track=0", At("pwrite 4096", 0), "FDFLUSH", At("pread 4096", 0),
+        side0, "FDFLUSH",
+        "FDFMTTRK head=0 track=1", At("pwrite 4096", 0x1000), "FDFLUSH",
+        At("pread 4096", 0x1000)};
+    EXPECT_EQ(AfterFormatBegins(model.Calls(), int(expected.size())), expected);
+}
+
+TEST(CallSequence, PcPullKeepsTheTwoHeadGeometryForBothSides) {
+    const TestDisk layout{{80, 2}, HeadConvention::Pc};
+    FloppyDriverModel model{RecordedDisk(TestImage(layout.geometry, 1), layout)};
+    SilentObserver observer;
+    PullOver(model, {HeadConvention::Pc}, observer);
+
+    const auto& calls = model.Calls();
+    const auto cylinder1 = std::find(calls.begin(), calls.end(), At("pread 4096", 0x2000));
+    ASSERT_NE(cylinder1, calls.end());
+    EXPECT_EQ(std::vector<std::string>(cylinder1 - 3, cylinder1 + 3),
+              (std::vector<std::string>{SetPrm(2, 83, 0, 0x3A), "FDFLUSH",
+                                        At("pread 4096", 0x1000), At("pread 4096", 0x2000),
+                                        At("pread 4096", 0x3000), At("pread 4096", 0x4000)}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), SetPrm(2, 83, 0, 0x3A)), 1);
+}
+
+} // namespace

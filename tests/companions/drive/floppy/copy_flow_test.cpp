@@ -1,0 +1,154 @@
+// Whole pulls and pushes through the floppy backend over the driver model, image bytes
+// compared, and the time they would take on a 300 rpm drive.
+#include "floppy_test_support.h"
+#include "silent_observer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <algorithm>
+
+namespace {
+
+struct PullRow {
+    const char* name;
+    TestDisk layout;
+    HeadConvention asked;
+    DataRate askedRate;
+};
+
+void PrintTo(const PullRow& row, std::ostream* out) { *out << row.name; }
+
+class Pull : public testing::TestWithParam<PullRow> {};
+
+TEST_P(Pull, CopiesTheWholeDisk) {
+    const PullRow& row = GetParam();
+    const auto image = TestImage(row.layout.geometry, 1);
+    FloppyDriverModel model{RecordedDisk(image, row.layout)};
+    SilentObserver observer;
+    const PullResult result = PullOver(model, {row.asked, row.askedRate}, observer);
+
+    EXPECT_EQ(result.image, image);
+    EXPECT_TRUE(result.summary.unreadable.empty());
+    EXPECT_EQ(result.summary.geometry, row.layout.geometry);
+    EXPECT_EQ(observer.geometry.doubleStep, row.layout.fortyTracksInEighty);
+    if (row.layout.geometry.sides == 2) {
+        EXPECT_EQ(result.summary.side1Conventions,
+                  std::vector<HeadConvention>{row.layout.convention});
+    }
+}
+
+using enum HeadConvention;
+INSTANTIATE_TEST_SUITE_P(
+    Disks, Pull,
+    testing::Values(
+        PullRow{"TrDos80x2", {.geometry{80, 2}}, TrDos, DataRate::Kbps250},
+        PullRow{"Pc80x2", {.geometry{80, 2}, .convention = Pc}, Pc, DataRate::Kbps250},
+        PullRow{"PcDiskAskedAsTrDos", {.geometry{80, 2}, .convention = Pc}, TrDos,
+                DataRate::Kbps250},
+        PullRow{"TrDosDiskAskedAsPc", {.geometry{80, 2}}, Pc, DataRate::Kbps250},
+        PullRow{"OneToOne80x1", {.geometry{80, 1}, .interleave = Interleave::OneToOne}, TrDos,
+                DataRate::Kbps250},
+        PullRow{"FortyTracksInEighty", {.geometry{40, 2}, .fortyTracksInEighty = true}, TrDos,
+                DataRate::Kbps250},
+        PullRow{"RecordedAt300AskedAt250", {.geometry{40, 1}, .rate = DataRate::Kbps300},
+                TrDos, DataRate::Kbps250}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Pull, ABadSectorCostsItsBlockNeighbourAndBothAreReported) {
+    const TestDisk layout{{80, 2}};
+    const auto image = TestImage(layout.geometry, 1);
+    FloppyDriverModel model{RecordedDisk(image, layout)};
+    const TrackPosition position{5, 1};
+    model.Disk()->Find(5, 1, {5, 0, 3}, 1)->crcError = true;
+    SilentObserver observer;
+    const PullResult result = PullOver(model, {}, observer);
+
+    ASSERT_EQ(result.summary.unreadable.size(), 2u);
+    for (int index = 0; index < 2; ++index) {
+        const BadSector& bad = result.summary.unreadable[std::size_t(index)];
+        EXPECT_EQ(bad.track, position);
+        EXPECT_EQ(bad.sector, 3 + index);
+        EXPECT_EQ(bad.status, SectorStatus::Failed);
+        EXPECT_EQ(bad.imageOffset, ImageOffset(position, 3 + index, layout.geometry));
+    }
+    auto expected = image;
+    std::fill_n(expected.begin() + long(ImageOffset(position, 3, layout.geometry)), 512, 0);
+    EXPECT_EQ(result.image, expected);
+    // The retries went through a controller reset (recalibration).
+    EXPECT_NE(std::ranges::find(model.Calls(), "FDRESET"), model.Calls().end());
+}
+
+// A standard 2:1 DS80 disk: one command per track side, about 2.5 turns each, 160 of them.
+TEST(Pull, StandardDiskTakesAboutEightySeconds) {
+    const TestDisk layout{{80, 2}};
+    FloppyDriverModel model{RecordedDisk(TestImage(layout.geometry, 1), layout)};
+    SilentObserver observer;
+    PullOver(model, {}, observer);
+    EXPECT_GT(model.Seconds(), 64.0);
+    EXPECT_LT(model.Seconds(), 85.0);
+}
+
+struct PushRow {
+    const char* name;
+    DiskGeometry geometry;
+    HeadConvention convention;
+};
+
+void PrintTo(const PushRow& row, std::ostream* out) { *out << row.name; }
+
+class Push : public testing::TestWithParam<PushRow> {};
+
+TEST_P(Push, WritesTheImageInTheTrDosLayout) {
+    const PushRow& row = GetParam();
+    const TestDisk layout{row.geometry, row.convention};
+    const auto image = TestImage(row.geometry, 1);
+    FloppyDriverModel model{ModelDisk{}};
+    SilentObserver observer;
+    const PushSummary summary = PushOver(model, image, {row.convention}, observer);
+
+    EXPECT_FALSE(summary.failedTrack);
+    EXPECT_EQ(summary.tracksWritten, row.geometry.Tracks());
+    EXPECT_EQ(ImageOnDisk(*model.Disk(), layout), image);
+    const ModelTrack& last = model.Disk()->At(row.geometry.cylinders - 1, row.geometry.sides - 1);
+    ASSERT_EQ(last.slots.size(), 16u);
+    for (std::size_t slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(last.slots[slot].id.head, HeadByte(row.convention, row.geometry.sides - 1));
+        EXPECT_EQ(last.slots[slot].id.cylinder, row.geometry.cylinders - 1);
+        // 2:1: each sector number comes two slots after the one before it.
+        const int next = last.slots[(slot + 2) % 16].id.sector;
+        EXPECT_TRUE(next == last.slots[slot].id.sector % 16 + 1 || next == 1 ||
+                    last.slots[slot].id.sector == 8 || last.slots[slot].id.sector == 16)
+            << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, Push,
+    testing::Values(PushRow{"TrDos80x2", {80, 2}, TrDos}, PushRow{"Pc80x2", {80, 2}, Pc},
+                    PushRow{"TrDos40x1", {40, 1}, TrDos}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The driver's track buffer holds what was just written; only the FDFLUSH before the
+// verify makes it read the disk.
+TEST(Push, TheVerifyReadsTheDiskAndNotTheDriversCache) {
+    FloppyDriverModel model{ModelDisk{}};
+    model.Disk()->At(3, 0).writesLost = true;
+    SilentObserver observer;
+    const PushSummary summary = PushOver(model, TestImage({80, 2}, 1), {}, observer);
+
+    EXPECT_EQ(summary.failedTrack, (TrackPosition{3, 0}));
+    EXPECT_EQ(summary.tracksWritten, 6);
+    EXPECT_EQ(std::ranges::count(model.Calls(), "FDFMTTRK head=0 track=3"), 3);
+}
+
+TEST(Push, StandardDiskWithVerifyTakesAboutThreeAndAHalfMinutes) {
+    FloppyDriverModel model{ModelDisk{}};
+    SilentObserver observer;
+    PushOver(model, TestImage({80, 2}, 1), {}, observer);
+    EXPECT_GT(model.Seconds(), 180.0);
+    EXPECT_LT(model.Seconds(), 230.0);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// Each way the drive can't be had or can't be written, with the message and the exit code
+// the programs give for it.
+#include "floppy_messages.h"
+#include "floppy_test_support.h"
+#include "silent_observer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+struct MappingRow {
+    const char* name;
+    FloppyCall call;
+    int error;
+    const char* says;
+};
+
+void PrintTo(const MappingRow& row, std::ostream* out) { *out << row.name; }
+
+class ErrorMapping : public testing::TestWithParam<MappingRow> {};
+
+TEST_P(ErrorMapping, SaysWhatHappenedAndWhatToDo) {
+    const MappingRow& row = GetParam();
+    const DriveFailure failure = FloppyCallFailure({DriveLetter::B, "/dev/fd1"}, row.call, row.error);
+    EXPECT_EQ(failure.Code(), ExitCode::DriveProblem);
+    EXPECT_NE(std::string(failure.what()).find(row.says), std::string::npos) << failure.what();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errno, ErrorMapping,
+    testing::Values(
+        MappingRow{"NoNode", FloppyCall::Open, ENOENT, "«sudo modprobe floppy»"},
+        MappingRow{"NoDriverBehindTheNode", FloppyCall::Open, ENXIO, "драйвер дисковода не загружен"},
+        MappingRow{"DriveTypeForDriveB", FloppyCall::Open, ENXIO, "floppy=1,4,cmos"},
+        MappingRow{"NoDiskAtFormatBegin", FloppyCall::Format, ENODEV, "нет диска"},
+        MappingRow{"NoPermission", FloppyCall::Open, EACCES, "группу disk"},
+        MappingRow{"NoPermissionNamesTheRule", FloppyCall::Control, EPERM,
+                   "60-trdos-floppy.rules"},
+        MappingRow{"Busy", FloppyCall::Open, EBUSY, "Дисковод B занят другой программой"},
+        MappingRow{"BusyAtFormat", FloppyCall::Format, EBUSY, "занят другой программой"},
+        MappingRow{"WriteProtected", FloppyCall::Format, EROFS, "защищён от записи"},
+        MappingRow{"FormatFailed", FloppyCall::Format, EIO, "не удалось разметить дорожку"},
+        MappingRow{"AnythingElseNamesTheError", FloppyCall::Read, EINVAL,
+                   "(/dev/fd1): ошибка чтения: Invalid argument"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const TestDisk kStandard{{80, 2}};
+
+FloppyDriverModel StandardDisk(DriverSetup setup = {}) {
+    return FloppyDriverModel{RecordedDisk(TestImage(kStandard.geometry, 1), kStandard), setup};
+}
+
+enum class Program { Pull, Push };
+
+struct FailureRow {
+    const char* name;
+    Program program;
+    std::function<FloppyDriverModel()> makeModel;
+    const char* says;
+};
+
+void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
+
+class Failure : public testing::TestWithParam<FailureRow> {};
+
+TEST_P(Failure, EndsTheCopyWithDriveProblem) {
+    const FailureRow& row = GetParam();
+    FloppyDriverModel model = row.makeModel();
+    SilentObserver observer;
+    try {
+        if (row.program == Program::Pull) {
+            PullOver(model, {}, observer);
+        } else {
+            PushOver(model, TestImage(kStandard.geometry, 1), {}, observer);
+        }
+        FAIL() << "the copy went through";
+    } catch (const CopyFailure& failure) {
+        EXPECT_EQ(failure.Code(), ExitCode::DriveProblem);
+        EXPECT_NE(std::string(failure.what()).find(row.says), std::string::npos)
+            << failure.what();
+    }
+}
+
+FloppyDriverModel WithSetup(DriverSetup setup) { return StandardDisk(setup); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drive, Failure,
+    testing::Values(
+        FailureRow{"DriverNotLoaded", Program::Pull,
+                   [] { return WithSetup({NodeKind::Missing}); }, "«sudo modprobe floppy»"},
+        FailureRow{"NodeWithoutDriver", Program::Push,
+                   [] { return WithSetup({NodeKind::StaleNode}); }, "«sudo modprobe floppy»"},
+        FailureRow{"UsbFloppyDrive", Program::Pull,
+                   [] { return WithSetup({NodeKind::UsbDisk}); },
+                   "USB-дисководы диски TR-DOS читать не могут"},
+        FailureRow{"NoPermission", Program::Pull,
+                   [] { return WithSetup({NodeKind::FloppyDriver, false}); }, "группу disk"},
+        FailureRow{"NoDiskPull", Program::Pull,
+                   [] { return FloppyDriverModel{std::nullopt}; }, "(/dev/fd0): нет диска"},
+        FailureRow{"NoDiskPush", Program::Push,
+                   [] { return FloppyDriverModel{std::nullopt}; }, "(/dev/fd0): нет диска"},
+        FailureRow{"WriteProtected", Program::Push,
+                   [] {
+                       FloppyDriverModel model = StandardDisk();
+                       model.Disk()->writeProtected = true;
+                       return model;
+                   },
+                   "защищён от записи"},
+        FailureRow{"OpenElsewhereWhenFormatting", Program::Push,
+                   [] {
+                       FloppyDriverModel model = StandardDisk();
+                       model.OpenElsewhere();
+                       return model;
+                   },
+                   "занят другой программой"},
+        FailureRow{"EightyCylindersInAFortyTrackDrive", Program::Pull,
+                   [] { return WithSetup({NodeKind::FloppyDriver, true, 40}); },
+                   "только 40 цилиндров"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Failure, SecondProgramOnTheDriveIsRefused) {
+    FloppyDriverModel model = StandardDisk();
+    const auto first = FloppyDriveOver(model);
+    try {
+        FloppyDriveOver(model);
+        FAIL() << "the second program got the drive";
+    } catch (const DriveFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("Дисковод A занят другой программой"),
+                  std::string::npos);
+    }
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// Runs that are stopped part-way, and two programs reaching for one drive.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The stand-in waits this long per track, so a whole disk takes seconds and can be stopped.
+const std::map<std::string, std::string> SlowDrive(const std::string& disk) {
+    return {{"TRDOS_DRIVE_A", disk}, {"TRDOS_STANDIN_TRACK_DELAY_MS", "40"}};
+}
+
+struct InterruptCase {
+    const char* name;
+    int signal;
+    int exitCode;
+    bool temporaryFileRemoved;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InterruptedPull : public testing::TestWithParam<InterruptCase> {};
+
+TEST_P(InterruptedPull, LeavesTheOlderImageIntact) {
+    const InterruptCase& c = GetParam();
+    ScratchFolder folder;
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 51));
+    const auto older = TestImage(kDefaultGeometry, 52);
+    WriteFileBytes(folder.Path("image.trd"), older);
+
+    ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("image.trd")},
+                      SlowDrive(folder.Path("disk.dsk")));
+    ASSERT_TRUE(pull.WaitForOutput("Дорожка 3 ", 30s));
+    pull.Signal(c.signal);
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("image.trd")), older);
+    if (c.temporaryFileRemoved) {
+        EXPECT_NE(run.err.find("Чтение прервано"), std::string::npos) << run.err;
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InterruptedPull,
+                         testing::Values(InterruptCase{"Sigterm", SIGTERM, 5, true},
+                                         InterruptCase{"Sigint", SIGINT, 5, true},
+                                         // Nothing can clean up after SIGKILL; the old image
+                                         // still stands.
+                                         InterruptCase{"Sigkill", SIGKILL, 128 + SIGKILL, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InterruptedPush, StopsBetweenTracksWithCodeFive) {
+    ScratchFolder folder;
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 53));
+    WriteFileBytes(folder.Path("in.trd"), TestImage(kDefaultGeometry, 54));
+    ChildProgram push(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
+                      SlowDrive(folder.Path("disk.dsk")));
+    ASSERT_TRUE(push.WaitForOutput("Дорожка 2 ", 30s));
+    push.Signal(SIGTERM);
+    const ProgramResult run = push.Wait();
+    EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
+    EXPECT_NE(run.err.find("диск записан не полностью"), std::string::npos) << run.err;
+}
+
+struct SharedDriveCase {
+    const char* name;
+    const char* secondProgram;
+    const char* secondLetter;
+    const char* secondVariable;
+    const char* message;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const SharedDriveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TwoProgramsOneDrive : public testing::TestWithParam<SharedDriveCase> {};
+
+TEST_P(TwoProgramsOneDrive, SecondIsRefusedAtOnceAndTheFirstFinishes) {
+    const SharedDriveCase& c = GetParam();
+    ScratchFolder folder;
+    const auto trd = TestImage(kDefaultGeometry, 55);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, trd);
+    WriteFileBytes(folder.Path("other.trd"), TestImage(kDefaultGeometry, 56));
+
+    ChildProgram first(kPullimg, {"A", "0", "0", folder.Path("first.trd")},
+                       {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
+                        {"TRDOS_STANDIN_TRACK_DELAY_MS", "10"}});
+    ASSERT_TRUE(first.WaitForOutput("Дорожка 1 ", 30s));
+    const auto before = ReadFileBytes(folder.Path("disk.dsk"));
+
+    const ProgramResult second =
+        RunProgram(c.secondProgram, {c.secondLetter, "0", "0", folder.Path("other.trd")},
+                   {{c.secondVariable, folder.Path("disk.dsk")}});
+    EXPECT_EQ(second.exitCode, 2) << second.out << second.err;
+    EXPECT_NE(second.err.find(c.message), std::string::npos) << second.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.dsk")), before);
+
+    const ProgramResult run = first.Wait();
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("first.trd")), trd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwoProgramsOneDrive,
+    testing::Values(SharedDriveCase{"SecondPull", kPullimg, "A", "TRDOS_DRIVE_A",
+                                    "Дисковод A занят другой программой"},
+                    SharedDriveCase{"PushDuringPull", kPushimg, "a", "TRDOS_DRIVE_A",
+                                    "Дисковод A занят другой программой"},
+                    SharedDriveCase{"SameFileAsDriveB", kPullimg, "B", "TRDOS_DRIVE_B",
+                                    "Дисковод B занят другой программой"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

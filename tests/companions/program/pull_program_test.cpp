@@ -1,0 +1,131 @@
+// pullimg.exe against EDSK stand-in drives made through libdsk.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+using enum HeadConvention;
+
+struct PullCase {
+    const char* name;
+    TestDisk disk{};
+    std::optional<std::uint8_t> diskType{}; // none: no valid disk-info sector
+    const char* head = "0";
+    const char* rate = "0";
+    int exitCode = 0;
+    std::vector<std::string> outputParts{};
+    int imageCylinders = 0; // 0: as the disk
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PullProgram : public testing::TestWithParam<PullCase> {};
+
+TEST_P(PullProgram, ImageMatchesTheDiskByteForByte) {
+    const PullCase& c = GetParam();
+    ScratchFolder folder;
+    const auto trd = TestImage(c.disk.geometry, c.diskType, 21);
+    WriteEdskDisk(folder.Path("disk.dsk"), c.disk, trd);
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", c.head, c.rate, folder.Path("out.trd")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    ASSERT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    for (const std::string& part : c.outputParts) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    }
+    // Unreadable sectors are zero-filled; a disk shorter than its type is padded with zeros.
+    std::vector<SectorPlace> unreadable = c.disk.crcErrors;
+    unreadable.insert(unreadable.end(), c.disk.missing.begin(), c.disk.missing.end());
+    std::vector<std::uint8_t> expected = WithZeroedSectors(trd, c.disk.geometry, unreadable);
+    if (c.imageCylinders != 0) {
+        expected.resize(DiskGeometry{c.imageCylinders, c.disk.geometry.sides}.ImageSize(), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), expected);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "out.trd"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PullProgram,
+    testing::Values(
+        PullCase{.name = "TrDos80DoubleSided",
+                 .diskType = 0x16,
+                 .outputParts = {"Тип диска 0x16: 80 цилиндров, 2 стороны",
+                                 "Дорожка 159 (цилиндр 79, сторона 1): 16/16",
+                                 "2560 секторов из 2560", "головка второй стороны 0 (TR-DOS)"}},
+        PullCase{.name = "PcHeadDiskAskedTrDos",
+                 .disk = {.convention = Pc, .interleave = Interleave::OneToOne},
+                 .diskType = 0x16,
+                 .outputParts = {"не головка 0 (TR-DOS), а 1 (MS-DOS)",
+                                 "головка второй стороны 1 (MS-DOS)"}},
+        PullCase{.name = "TrDosHeadDiskAskedPc",
+                 .disk = {.interleave = Interleave::OneToOne},
+                 .diskType = 0x16,
+                 .head = "1",
+                 .outputParts = {"не головка 1 (MS-DOS), а 0 (TR-DOS)"}},
+        PullCase{.name = "Forty40DoubleSided",
+                 .disk = {.geometry{40, 2}},
+                 .diskType = 0x17,
+                 .outputParts = {"Тип диска 0x17: 40 цилиндров, 2 стороны",
+                                 "1280 секторов из 1280"}},
+        PullCase{.name = "Eighty80SingleSided",
+                 .disk = {.geometry{80, 1}},
+                 .diskType = 0x18,
+                 .outputParts = {"80 цилиндров, 1 сторона", "Дорожка 79 (цилиндр 79, сторона 0)",
+                                 "не нужна (одна сторона)"}},
+        PullCase{.name = "Forty40SingleSided",
+                 .disk = {.geometry{40, 1}},
+                 .diskType = 0x19,
+                 .outputParts = {"40 цилиндров, 1 сторона", "640 секторов из 640"}},
+        PullCase{.name = "FortyTrackDiskIn80TrackDrive",
+                 .disk = {.geometry{40, 2}, .fortyTracksInEighty = true},
+                 .diskType = 0x17,
+                 .outputParts = {"двойной шаг", "Дорожка 79 (цилиндр 39, сторона 1): 16/16"}},
+        PullCase{.name = "NoInfoSectorReadsAs80x2",
+                 .outputParts = {"Геометрия неизвестна (в служебном секторе",
+                                 "читаю как 80 цилиндров, 2 стороны"}},
+        PullCase{.name = "NoInfoSectorFortyTrackDiskIn80TrackDrive",
+                 .disk = {.geometry{40, 2}, .fortyTracksInEighty = true},
+                 .outputParts = {"Геометрия неизвестна", "двойной шаг", "1280 секторов из 1280"}},
+        PullCase{.name = "HighDensityFoundFromAsked250",
+                 .disk = {.rate = DataRate::Kbps500},
+                 .diskType = 0x16,
+                 .outputParts = {"На 250 кбит/с заголовков секторов нет; диск записан на 500 кбит/с",
+                                 "Внимание: 500 кбит/с"}},
+        PullCase{.name = "StandInAnswersAt300Too",
+                 .diskType = 0x16,
+                 .rate = "1",
+                 .outputParts = {"Скорость 300 кбит/с."}},
+        PullCase{.name = "CrcErrorZeroFilledAndListed",
+                 .disk = {.crcErrors = {{3, 1, 5}}},
+                 .diskType = 0x16,
+                 .exitCode = 4,
+                 .outputParts = {"Дорожка 7 (цилиндр 3, сторона 1): 15/16, попыток 7; сектор 5 "
+                                 "ошибка CRC",
+                                 "нечитаемых 1",
+                                 "цилиндр 3, сторона 1, сектор 5, смещение в образе 0x07400: "
+                                 "ошибка CRC данных"}},
+        PullCase{.name = "MissingSectorZeroFilledAndListed",
+                 .disk = {.convention = Pc, .interleave = Interleave::OneToOne,
+                          .missing = {{79, 1, 16}}},
+                 .diskType = 0x16,
+                 .head = "1",
+                 .exitCode = 4,
+                 .outputParts = {"сектор 16 не найден", "цилиндр 79, сторона 1, сектор 16, "
+                                                        "смещение в образе 0x9FF00: не найден"}},
+        PullCase{.name = "ShortDiskFullGeometryWritten",
+                 .disk = {.geometry{60, 2}},
+                 .diskType = 0x16,
+                 .exitCode = 4,
+                 .outputParts = {"Готово с потерями", "1920 секторов из 2560"},
+                 .imageCylinders = 80}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,158 @@
+// pushimg.exe: what it writes reads back the same through pullimg.exe and through dsktrans.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+const char* const kDskform = "/usr/bin/dskform";
+const char* const kDsktrans = "/usr/bin/dsktrans";
+
+void FormatBlankTrDosDisk(const std::string& path) {
+    const ProgramResult run = RunProgram(kDskform, {"-type", "edsk", "-format", "trdos640", path});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+ProgramResult Push(const std::string& disk, const std::string& head, const std::string& rate,
+                   const std::string& image) {
+    return RunProgram(kPushimg, {"B", head, rate, image}, {{"TRDOS_DRIVE_B", disk}});
+}
+
+ProgramResult Pull(const std::string& disk, const std::string& head, const std::string& rate,
+                   const std::string& image) {
+    return RunProgram(kPullimg, {"B", head, rate, image}, {{"TRDOS_DRIVE_B", disk}});
+}
+
+// --- Read, write back, read again: byte-identical -----------------------------------------
+
+struct RoundTripCase {
+    const char* name;
+    TestDisk disk;
+    std::uint8_t diskType;
+    const char* head;
+
+    // Test lists show the row's name instead of its bytes.
+    friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, PulledImageWrittenBackAndPulledAgainIsIdentical) {
+    const RoundTripCase& c = GetParam();
+    ScratchFolder folder;
+    const auto trd = TestImage(c.disk.geometry, c.diskType, 41);
+    WriteEdskDisk(folder.Path("original.dsk"), c.disk, trd);
+
+    ASSERT_EQ(Pull(folder.Path("original.dsk"), c.head, "0", folder.Path("first.trd")).exitCode,
+              0);
+    FormatBlankTrDosDisk(folder.Path("copy.dsk"));
+    const ProgramResult push = Push(folder.Path("copy.dsk"), c.head, "0", folder.Path("first.trd"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    const int tracks = c.disk.geometry.Tracks();
+    EXPECT_NE(push.out.find("Готово: записано дорожек " + std::to_string(tracks) + " из " +
+                            std::to_string(tracks)),
+              std::string::npos)
+        << push.out;
+    ASSERT_EQ(Pull(folder.Path("copy.dsk"), c.head, "0", folder.Path("second.trd")).exitCode, 0);
+
+    EXPECT_EQ(ReadFileBytes(folder.Path("first.trd")), trd);
+    EXPECT_EQ(ReadFileBytes(folder.Path("second.trd")), trd);
+}
+
+using enum HeadConvention;
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundTrip,
+    testing::Values(RoundTripCase{"TrDos80x2", {.geometry{80, 2}}, 0x16, "0"},
+                    RoundTripCase{"Pc80x2", {.geometry{80, 2}, .convention = Pc}, 0x16, "1"},
+                    RoundTripCase{"TrDos40x2", {.geometry{40, 2}}, 0x17, "0"},
+                    RoundTripCase{"Single80", {.geometry{80, 1}}, 0x18, "0"},
+                    RoundTripCase{"Single40", {.geometry{40, 1}}, 0x19, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- libdsk's own tools as a second opinion --------------------------------------------------
+
+// dsktrans reads side 1 only where the headers say head 1, so these use the PC convention.
+TEST(SecondOpinion, DsktransReadsBackWhatPushimgWrote) {
+    ScratchFolder folder;
+    const auto trd = TestImage(kDefaultGeometry, 42);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    FormatBlankTrDosDisk(folder.Path("disk.dsk"));
+    ASSERT_EQ(Push(folder.Path("disk.dsk"), "1", "0", folder.Path("in.trd")).exitCode, 0);
+
+    const ProgramResult run =
+        RunProgram(kDsktrans, {"-otype", "raw", folder.Path("disk.dsk"), folder.Path("out.raw")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.raw")), trd);
+}
+
+TEST(SecondOpinion, PullimgReadsBackWhatDsktransWrote) {
+    ScratchFolder folder;
+    const auto trd = TestImage(kDefaultGeometry, 43);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    const ProgramResult run =
+        RunProgram(kDsktrans, {"-itype", "raw", "-format", "trdos640", "-otype", "edsk",
+                               folder.Path("in.trd"), folder.Path("disk.dsk")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const ProgramResult pull = Pull(folder.Path("disk.dsk"), "1", "0", folder.Path("out.trd"));
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), trd);
+}
+
+// --- Images shorter than their disk type, blank disks ----------------------------------------
+
+TEST(PushProgram, ShortImageIsPaddedWithEmptyTracksAndAPartialTrackWithZeros) {
+    ScratchFolder folder;
+    auto trd = TestImage(kDefaultGeometry, 44);
+    trd.resize(100 * kTrackSize + kTrackSize / 2);
+    WriteFileBytes(folder.Path("short.trd"), trd);
+    FormatBlankTrDosDisk(folder.Path("disk.dsk"));
+
+    const ProgramResult push = Push(folder.Path("disk.dsk"), "0", "0", folder.Path("short.trd"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_NE(push.out.find("записано дорожек 160 из 160"), std::string::npos) << push.out;
+    ASSERT_EQ(Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd")).exitCode, 0);
+
+    trd.resize(kDefaultGeometry.ImageSize(), 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+TEST(PushProgram, UnformattedDiskIsWrittenAtTheAskedRateWithAWarningFor500) {
+    ScratchFolder folder;
+    const auto trd = TestImage({40, 1}, 45);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    WriteBlankEdsk(folder.Path("disk.dsk"));
+
+    const ProgramResult push = Push(folder.Path("disk.dsk"), "0", "2", folder.Path("in.trd"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_NE(push.out.find("Диск чистый (заголовков секторов нет): размечаю на 500 кбит/с"),
+              std::string::npos)
+        << push.out;
+    EXPECT_NE(push.out.find("Внимание: 500 кбит/с"), std::string::npos);
+
+    const ProgramResult pull = Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd"));
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    EXPECT_NE(pull.out.find("диск записан на 500 кбит/с"), std::string::npos) << pull.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+TEST(PushProgram, DiskFormattedAt500KeepsItsRateWhen250IsAsked) {
+    ScratchFolder folder;
+    WriteEdskDisk(folder.Path("disk.dsk"), {.rate = DataRate::Kbps500},
+                  TestImage(kDefaultGeometry, 46));
+    WriteFileBytes(folder.Path("in.trd"), TestImage(kDefaultGeometry, 47));
+
+    const ProgramResult push = Push(folder.Path("disk.dsk"), "0", "0", folder.Path("in.trd"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_NE(push.out.find("На 250 кбит/с заголовков секторов нет; диск записан на 500 кбит/с"),
+              std::string::npos)
+        << push.out;
+}
+
+} // namespace

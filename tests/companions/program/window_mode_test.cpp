@@ -1,0 +1,113 @@
+// The companions started the way the front end starts them: no terminal, a display at hand.
+// They then report in a progress window (here offscreen) instead of the console, and keep
+// their exit codes; TRDOS_CLOSE_WHEN_DONE=1 lets the window close itself.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::map<std::string, std::string> WindowEnvironment(const std::string& disk) {
+    return {{"QT_QPA_PLATFORM", "offscreen"},
+            {"TRDOS_CLOSE_WHEN_DONE", "1"},
+            {"TRDOS_DRIVE_A", disk}};
+}
+
+} // namespace
+
+TEST(WindowMode, PullCopiesTheDiskWithoutConsoleOutput) {
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 71);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
+                                         WindowEnvironment(folder.Path("disk.dsk")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
+    EXPECT_EQ(run.out.find("Дорожка"), std::string::npos) << "progress went to the console";
+}
+
+TEST(WindowMode, PushWritesTheImage) {
+    ScratchFolder folder;
+    const auto image = TestImage(kDefaultGeometry, 72);
+    WriteFileBytes(folder.Path("in.trd"), image);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 73));
+    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
+                                          WindowEnvironment(folder.Path("disk.dsk")));
+    ASSERT_EQ(push.exitCode, 0) << push.err;
+    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
+                                          WindowEnvironment(folder.Path("disk.dsk")));
+    EXPECT_EQ(pull.exitCode, 0) << pull.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), image);
+}
+
+// A display that can't be reached must not cost the copy: it goes to the console instead.
+TEST(WindowMode, UnreachableDisplayFallsBackToTheConsole) {
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 76);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    const ProgramResult run =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
+                   {{"DISPLAY", ":97.0"}, {"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
+    EXPECT_NE(run.out.find("Дорожка 159"), std::string::npos) << run.out;
+}
+
+struct WindowFailureCase {
+    const char* name;
+    const char* program;
+    std::vector<std::string> arguments; // "@" stands for the scratch folder
+    int exitCode;
+
+    friend void PrintTo(const WindowFailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WindowModeFailure : public testing::TestWithParam<WindowFailureCase> {};
+
+TEST_P(WindowModeFailure, KeepsItsExitCode) {
+    const auto& c = GetParam();
+    ScratchFolder folder;
+    std::vector<std::string> arguments;
+    for (const auto& argument : c.arguments)
+        arguments.push_back(argument[0] == '@' ? folder.Path(argument.substr(1)) : argument);
+    const ProgramResult run = RunProgram(c.program, arguments,
+                                         WindowEnvironment(folder.Path("no-such-disk.dsk")));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowModeFailure,
+    testing::Values(WindowFailureCase{"NoDisk", kPullimg, {"A", "0", "0", "@x.trd"}, 2},
+                    WindowFailureCase{"EmptyImagePath", kPullimg, {"A", "0", "0", ""}, 1},
+                    WindowFailureCase{"MissingImage", kPushimg, {"A", "0", "0", "@none.trd"}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowMode, SigtermStopsThePullClosesTheWindowAndKeepsTheOlderImage) {
+    ScratchFolder folder;
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 74));
+    const auto older = TestImage(kDefaultGeometry, 75);
+    WriteFileBytes(folder.Path("image.trd"), older);
+    auto environment = WindowEnvironment(folder.Path("disk.dsk"));
+    environment["TRDOS_STANDIN_TRACK_DELAY_MS"] = "40";
+    environment.erase("TRDOS_CLOSE_WHEN_DONE"); // the signal alone must close the window
+    ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("image.trd")}, environment);
+    // The window shows nothing on stdout; wait until the copy has a temporary image.
+    const auto hasTemporary = [&] { return folder.Names().size() > 2; };
+    for (int i = 0; i < 300 && !hasTemporary(); ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(hasTemporary());
+    pull.Signal(SIGTERM);
+    const ProgramResult run = pull.Wait();
+    EXPECT_EQ(run.exitCode, 5) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("image.trd")), older);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+}
