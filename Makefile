@@ -1,6 +1,8 @@
 # Thin wrappers around CMake: `make`, `make run`, `make test`, `make install`, `make package`.
 PRESET   ?= default
-BUILD    := build
+# The preset's build folder, as CMakePresets.json names them: build/ for the default one,
+# build-<preset>/ for the others.
+BUILD    := build$(if $(filter-out default,$(PRESET)),-$(PRESET))
 WERROR   := $(if $(filter true 1 yes,$(CI)),ON,OFF)
 PREFIX   ?= /usr/local
 
