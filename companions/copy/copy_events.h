@@ -23,8 +23,19 @@ struct GeometryReport {
     DiskGeometry geometry;
     bool fromInfoSector = false;
     std::uint8_t diskType = 0;
-    std::string problem; // why the default geometry is used, when it is
+    std::string problem{}; // why the default geometry is used, when it is
     bool doubleStep = false;
+    // Push: the tracks the image holds, when it is shorter than its disk type.
+    std::optional<int> tracksInImage{};
+};
+
+// Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a
+// disk at 500 kbit/s even where that was asked. `former` is what it was formatted as before,
+// when anything.
+struct BlankDiskReport {
+    DataRate asked = DataRate::Kbps250;
+    DataRate used = DataRate::Kbps250;
+    std::optional<OtherTrackFormat> former{};
 };
 
 struct TrackOutcome {
@@ -44,6 +55,9 @@ struct PullSummary {
     DataRate rate = DataRate::Kbps250;
     // Head byte conventions the second side was found in (empty for one-sided disks).
     std::vector<HeadConvention> side1Conventions;
+    // How far the disk's headers reach, when that is beyond what its disk-info sector says
+    // (the image keeps to the info sector).
+    std::optional<DiskGeometry> formattedBeyond;
     std::chrono::steady_clock::duration elapsed{};
 };
 
@@ -54,6 +68,7 @@ struct PushSummary {
     std::optional<TrackPosition> failedTrack;
     DataRate rate = DataRate::Kbps250;
     HeadConvention convention = HeadConvention::TrDos;
+    int emptyTracks = 0; // written empty: a short image holds no bytes for them
     std::chrono::steady_clock::duration elapsed{};
 };
 
@@ -64,7 +79,7 @@ public:
     virtual ~CopyObserver() = default;
 
     virtual void RateFound(DataRate /*asked*/, DataRate /*found*/) {}
-    virtual void BlankDisk(DataRate /*rate*/) {}
+    virtual void BlankDisk(const BlankDiskReport& /*report*/) {}
     virtual void GeometryFound(const GeometryReport& /*report*/) {}
     virtual void HeadConventionFound(HeadConvention /*asked*/, HeadConvention /*found*/) {}
     virtual void TrackStarted(TrackPosition /*position*/, int /*logicalTrack*/) {}

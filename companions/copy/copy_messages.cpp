@@ -1,5 +1,7 @@
 #include "copy_messages.h"
 
+#include "russian_count.h"
+
 #include <cstdio>
 
 namespace {
@@ -25,8 +27,8 @@ std::string Hex(std::size_t value, int digits) {
 }
 
 std::string Geometry(const DiskGeometry& geometry) {
-    return std::to_string(geometry.cylinders) + " цилиндров, " +
-           (geometry.sides == 2 ? "2 стороны" : "1 сторона");
+    return Counted(geometry.cylinders, "цилиндр", "цилиндра", "цилиндров") + ", " +
+           Counted(geometry.sides, "сторона", "стороны", "сторон");
 }
 
 const char* kNotTrDosRate =
@@ -66,24 +68,50 @@ std::vector<std::string> RateFoundLines(DataRate asked, DataRate found) {
     return lines;
 }
 
-std::vector<std::string> BlankDiskLines(DataRate rate) {
-    std::vector<std::string> lines{"Диск чистый (заголовков секторов нет): размечаю на " +
-                                   RateText(rate) + "."};
-    if (rate == DataRate::Kbps500)
-        lines.push_back(kNotTrDosRate);
+std::string OtherFormatText(const OtherTrackFormat& format) {
+    return Counted(format.sectorsPerTrack, "сектор", "сектора", "секторов") + " по " +
+           std::to_string(format.sectorSize) + " байт на " + RateText(format.rate);
+}
+
+std::vector<std::string> BlankDiskLines(const BlankDiskReport& report) {
+    std::vector<std::string> lines{
+        report.former ? "На диске разметка не TR-DOS (" + OtherFormatText(*report.former) +
+                            "): размечаю заново на " + RateText(report.used) + "."
+                      : "Диск чистый (заголовков секторов нет): размечаю на " +
+                            RateText(report.used) + "."};
+    if (report.asked != report.used)
+        lines.push_back("Задано " + RateText(report.asked) +
+                        ", но компьютер с TR-DOS такой диск не прочитает: размечаю на " +
+                        RateText(report.used) + ", скорости TR-DOS.");
+    return lines;
+}
+
+std::vector<std::string> GeometryProblems(const GeometryReport& report) {
+    std::vector<std::string> lines;
+    if (!report.fromInfoSector)
+        lines.push_back("Геометрия неизвестна (" + report.problem + "): читаю как " +
+                        Geometry(report.geometry) + ".");
+    if (report.tracksInImage) {
+        const int missing = report.geometry.Tracks() - *report.tracksInImage;
+        lines.push_back("Образ короче своего типа диска: в нём " +
+                        Counted(*report.tracksInImage, "дорожка", "дорожки", "дорожек") +
+                        " из " + std::to_string(report.geometry.Tracks()) +
+                        "; недостающих: " + std::to_string(missing) +
+                        ", они будут записаны пустыми.");
+    }
     return lines;
 }
 
 std::vector<std::string> GeometryLines(const GeometryReport& report) {
     std::vector<std::string> lines;
     if (report.fromInfoSector)
-        lines.push_back("Тип диска " + Hex(report.diskType, 2) + ": " + Geometry(report.geometry) +
-                        ".");
-    else
-        lines.push_back("Геометрия неизвестна (" + report.problem + "): читаю как " +
+        lines.push_back("Тип диска " + Hex(report.diskType, 2) + ": " +
                         Geometry(report.geometry) + ".");
     if (report.doubleStep)
         lines.push_back("Диск на 40 дорожек в дисководе на 80: читаю через цилиндр (двойной шаг).");
+    const std::vector<std::string> problems = GeometryProblems(report);
+    lines.insert(report.fromInfoSector ? lines.end() : lines.begin(), problems.begin(),
+                 problems.end());
     return lines;
 }
 
@@ -127,10 +155,16 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary) {
         conventions = "не найдена";
     std::vector<std::string> lines{
         std::string(summary.unreadable.empty() ? "Готово" : "Готово с потерями") + ": " +
-        std::to_string(summary.sectorsCopied) + " секторов из " +
+        Counted(summary.sectorsCopied, "сектор", "сектора", "секторов") + " из " +
         std::to_string(summary.sectorsTotal) + " прочитано, нечитаемых " +
         std::to_string(summary.unreadable.size()) + "; скорость " + RateText(summary.rate) +
         ", головка второй стороны " + conventions + "; время " + Seconds(summary.elapsed) + "."};
+    if (summary.formattedBeyond)
+        lines.push_back("Служебный сектор говорит «" + Geometry(summary.geometry) +
+                        "», но на диске размечены дорожки и дальше (до «" +
+                        Geometry(*summary.formattedBeyond) +
+                        "»): в образ они не вошли, TR-DOS их не видит. Обычно это остаток "
+                        "прежней разметки диска.");
     if (!summary.unreadable.empty()) {
         lines.push_back("Нечитаемые сектора заполнены в образе нулями:");
         for (const BadSector& bad : summary.unreadable)
@@ -149,7 +183,12 @@ std::string PushSummaryLine(const PushSummary& summary) {
         return "Запись остановлена: дорожка (" + TrackName(*summary.failedTrack) +
                ") не прошла проверку после записи; " + figures +
                " Диск записан не полностью: попробуйте другой диск или почистите головки.";
-    return "Готово: " + figures + " Проверено тем же дисководом.";
+    const std::string empty =
+        summary.emptyTracks == 0
+            ? ""
+            : " Пустыми записано дорожек: " + std::to_string(summary.emptyTracks) +
+                  " (в образе их нет).";
+    return "Готово: " + figures + empty + " Проверено тем же дисководом.";
 }
 
 std::string ResultInWords(ToolKind tool, ExitCode code) {
@@ -177,6 +216,27 @@ DriveFailure NothingReadableAtAnyRate() {
     return DriveFailure("На дорожке 0 не найдено ни одного заголовка сектора ни на 250, ни на "
                         "300, ни на 500 кбит/с: диска нет, он не отформатирован или не "
                         "читается. Проверьте диск и дисковод.");
+}
+
+DriveFailure NotATrDosDisk(const OtherTrackFormat& format) {
+    return DriveFailure("Это не диск TR-DOS: на дорожке 0 " + OtherFormatText(format) +
+                        " (так размечают диски PC), а секторов TR-DOS по 256 байт нет. Образ не "
+                        "записан, прежний файл образа не тронут.");
+}
+
+DriveFailure NothingRead(const PullSummary& summary) {
+    int crc = 0;
+    int notFound = 0;
+    for (const BadSector& bad : summary.unreadable) {
+        crc += bad.status == SectorStatus::CrcError ? 1 : 0;
+        notFound += bad.status == SectorStatus::NotFound ? 1 : 0;
+    }
+    const int other = int(summary.unreadable.size()) - crc - notFound;
+    return DriveFailure("Не прочитался ни один сектор диска (ошибок CRC: " + std::to_string(crc) +
+                        ", не найдено: " + std::to_string(notFound) +
+                        ", других ошибок: " + std::to_string(other) +
+                        "): диск изношен, повреждён или размечен не для TR-DOS. Образ не "
+                        "записан, прежний файл образа не тронут.");
 }
 
 DriveFailure WriteProtectedBeforeWriting() {

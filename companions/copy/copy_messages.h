@@ -15,8 +15,12 @@ std::string TrackName(TrackPosition position);
 std::string SectorProblem(SectorStatus status);
 
 std::vector<std::string> RateFoundLines(DataRate asked, DataRate found);
-std::vector<std::string> BlankDiskLines(DataRate rate);
+std::vector<std::string> BlankDiskLines(const BlankDiskReport& report);
+// "9 секторов по 512 байт на 250 кбит/с".
+std::string OtherFormatText(const OtherTrackFormat& format);
 std::vector<std::string> GeometryLines(const GeometryReport& report);
+// The lines of GeometryLines() that warn: the user should know them about this disk.
+std::vector<std::string> GeometryProblems(const GeometryReport& report);
 std::string HeadConventionLine(HeadConvention asked, HeadConvention found);
 std::string TrackLine(const TrackOutcome& outcome);
 std::string RetryLine(TrackPosition position, int attempt, bool afterReseek);
@@ -29,6 +33,9 @@ std::string ResultInWords(ToolKind tool, ExitCode code);
 
 // The failures of the copy procedures themselves.
 DriveFailure NothingReadableAtAnyRate();
+DriveFailure NotATrDosDisk(const OtherTrackFormat& format);
+// Not one sector of the disk read: the image is not written.
+DriveFailure NothingRead(const PullSummary& summary);
 DriveFailure WriteProtectedBeforeWriting();
 CopyFailure PullCancelled();
 CopyFailure PushCancelled(int tracksWritten, int tracksTotal);

@@ -35,6 +35,38 @@ bool IsDoubleStepped(Drive& drive, DataRate rate) {
     return header && header->cylinder == 1;
 }
 
+bool HasTrDosHeaders(Drive& drive, int physicalCylinder, int side, DataRate rate) {
+    const auto header = drive.FindSectorHeader(physicalCylinder, side, rate);
+    return header && header->sizeCode == kTrDosSizeCode;
+}
+
+// The disk-info sector may say less than the disk holds (a type byte of 40 x 1 on a disk
+// formatted 80 x 2): one look past its end, at the next cylinder and on the second side. The
+// image still keeps to the info sector, which is all TR-DOS sees of the disk: most often the
+// tracks beyond are left over from an earlier, larger format, and an image of the disk must
+// write back as the disk it came from. The user is told.
+std::optional<DiskGeometry> FormattedBeyond(Drive& drive, DataRate rate,
+                                            const GeometryReport& report) {
+    if (!report.fromInfoSector || report.doubleStep) {
+        return std::nullopt;
+    }
+    DiskGeometry reached = report.geometry;
+    if (reached.sides == 1 && HasTrDosHeaders(drive, 0, 1, rate)) {
+        reached.sides = 2;
+    }
+    if (reached.cylinders == 40 && HasTrDosHeaders(drive, 40, 0, rate)) {
+        reached.cylinders = kDefaultGeometry.cylinders;
+    }
+    return reached == report.geometry ? std::nullopt : std::optional(reached);
+}
+
+[[noreturn]] void ThrowNothingOnTheDisk(Drive& drive) {
+    if (const auto other = drive.FindOtherFormat(0, 0)) {
+        throw NotATrDosDisk(*other);
+    }
+    throw NothingReadableAtAnyRate();
+}
+
 } // namespace
 
 PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& image,
@@ -42,7 +74,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
     const auto started = std::chrono::steady_clock::now();
     const auto rate = FindRecordedRate(drive, request.rate);
     if (!rate) {
-        throw NothingReadableAtAnyRate();
+        ThrowNothingOnTheDisk(drive);
     }
     observer.RateFound(request.rate, *rate);
 
@@ -93,6 +125,11 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
     if (cancelRequested()) {
         throw PullCancelled();
     }
+    // A disk that gave nothing must not replace an image that may hold it.
+    if (summary.sectorsCopied == 0) {
+        throw NothingRead(summary);
+    }
+    summary.formattedBeyond = FormattedBeyond(drive, *rate, geometry);
     image.Commit();
     drive.Finish();
     summary.side1Conventions = reader.Side1ConventionsFound();

@@ -41,13 +41,20 @@ PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest
         throw WriteProtectedBeforeWriting();
     }
     const auto recorded = FindRecordedRate(drive, request.rate);
+    DataRate rate = request.rate;
     if (recorded) {
-        observer.RateFound(request.rate, *recorded);
+        rate = *recorded;
+        observer.RateFound(request.rate, rate);
     } else {
-        observer.BlankDisk(request.rate);
+        // A disk TR-DOS can read, whatever rate was asked for a blank one.
+        rate = request.rate == DataRate::Kbps500 ? DataRate::Kbps250 : request.rate;
+        observer.BlankDisk({request.rate, rate, drive.FindOtherFormat(0, 0)});
     }
-    const DataRate rate = recorded.value_or(request.rate);
-    observer.GeometryFound({image.Geometry(), true, image.DiskType(), {}, false});
+    GeometryReport geometry{image.Geometry(), true, image.DiskType()};
+    if (image.TracksHeld() < image.Geometry().Tracks()) {
+        geometry.tracksInImage = image.TracksHeld();
+    }
+    observer.GeometryFound(geometry);
 
     PushSummary summary;
     summary.geometry = image.Geometry();
@@ -80,6 +87,7 @@ PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest
             break;
         }
         ++summary.tracksWritten;
+        summary.emptyTracks += track >= image.TracksHeld() ? 1 : 0;
     }
     drive.Finish();
     summary.elapsed = std::chrono::steady_clock::now() - started;

@@ -2,7 +2,8 @@
 
 std::optional<DataRate> FindRecordedRate(Drive& drive, DataRate asked) {
     for (DataRate rate : RateProbeOrder(asked)) {
-        if (drive.FindSectorHeader(0, 0, rate)) {
+        const auto header = drive.FindSectorHeader(0, 0, rate);
+        if (header && header->sizeCode == kTrDosSizeCode) {
             return rate;
         }
     }

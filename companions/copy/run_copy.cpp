@@ -14,7 +14,7 @@ namespace {
 using CancelCheck = std::function<bool()>;
 
 ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
-    const auto drive = OpenDrive(request.drive);
+    const auto drive = OpenDrive(request.drive, cancel);
     AtomicTrdWriter image(request.image);
     const PullSummary summary =
         PullDisk(*drive, {request.head, request.rate}, image, observer, cancel);
@@ -24,7 +24,7 @@ ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCh
 ExitCode Push(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
     // The image is checked before the disk is touched.
     const TrdImageFile image(request.image);
-    const auto drive = OpenDrive(request.drive);
+    const auto drive = OpenDrive(request.drive, cancel);
     const PushSummary summary =
         PushImage(*drive, image, {request.head, request.rate}, observer, cancel);
     return summary.failedTrack ? ExitCode::Incomplete : ExitCode::Done;

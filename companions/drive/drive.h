@@ -9,12 +9,24 @@
 #include <optional>
 #include <span>
 
-// One sector header as it is recorded on the disk (the size code is always 1, 256 bytes).
+// The size code of TR-DOS's 256-byte sectors: a header's N, for 128 << N bytes.
+inline constexpr int kTrDosSizeCode = 1;
+
+// One sector header as it is recorded on the disk.
 struct SectorId {
     int cylinder = 0;
     int head = 0;
     int sector = 1;
+    int sizeCode = kTrDosSizeCode;
     bool operator==(const SectorId&) const = default;
+};
+
+// A track recorded in another layout than TR-DOS's 16 sectors of 256 bytes, as far as its
+// headers tell: a PC disk, say.
+struct OtherTrackFormat {
+    DataRate rate = DataRate::Kbps250;
+    int sectorSize = 512;
+    int sectorsPerTrack = 0;
 };
 
 // Where a track is and what its sector headers say. The physical cylinder differs from the
@@ -59,6 +71,10 @@ public:
     // Any sector header that passes under the head of this track at this rate (READ ID).
     virtual std::optional<SectorId> FindSectorHeader(int physicalCylinder, int side,
                                                      DataRate rate) = 0;
+
+    // For a track without TR-DOS headers: the other format it is recorded in, at the first
+    // rate that finds one. None when no header of any size is found at any rate.
+    virtual std::optional<OtherTrackFormat> FindOtherFormat(int physicalCylinder, int side) = 0;
 
     // Sectors 1..16 of a track whose headers carry the address's ID cylinder and head byte.
     virtual TrackData ReadTrack(const TrackAddress& address, DataRate rate) = 0;

@@ -15,10 +15,11 @@ std::chrono::milliseconds StandInTrackDelay() {
 
 } // namespace
 
-std::unique_ptr<Drive> OpenDrive(DriveLetter letter) {
+std::unique_ptr<Drive> OpenDrive(DriveLetter letter, std::function<bool()> cancelRequested) {
     const char* standIn = std::getenv(StandInVariable(letter));
     if (standIn != nullptr && *standIn != '\0') {
-        return std::make_unique<StandInDrive>(letter, standIn, StandInTrackDelay());
+        return std::make_unique<StandInDrive>(
+            letter, standIn, StandInDrive::Pace{StandInTrackDelay(), std::move(cancelRequested)});
     }
     return OpenFloppyDrive(letter);
 }

@@ -3,9 +3,11 @@
 #include "drive.h"
 #include "drive_letter.h"
 
+#include <functional>
 #include <memory>
 
 // The drive a letter stands for: the disk-image file named by TRDOS_DRIVE_A / TRDOS_DRIVE_B
 // when that variable is set, otherwise the floppy drive itself. TRDOS_STANDIN_TRACK_DELAY_MS
-// makes a stand-in wait that long per track read or write (tests use it to interrupt a run).
-std::unique_ptr<Drive> OpenDrive(DriveLetter letter);
+// makes a stand-in wait that long per track read or write (tests use it to interrupt a run);
+// the wait ends early once `cancelRequested()` is true.
+std::unique_ptr<Drive> OpenDrive(DriveLetter letter, std::function<bool()> cancelRequested);

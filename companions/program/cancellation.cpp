@@ -20,8 +20,10 @@ void InstallCancelHandlers() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait in progress ends early, so the stop comes soon.
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool CancelRequested() { return cancelRequested; }

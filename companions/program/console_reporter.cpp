@@ -29,7 +29,7 @@ void ConsoleReporter::RateFound(DataRate asked, DataRate found) {
     Lines(RateFoundLines(asked, found));
 }
 
-void ConsoleReporter::BlankDisk(DataRate rate) { Lines(BlankDiskLines(rate)); }
+void ConsoleReporter::BlankDisk(const BlankDiskReport& report) { Lines(BlankDiskLines(report)); }
 
 void ConsoleReporter::GeometryFound(const GeometryReport& report) { Lines(GeometryLines(report)); }
 

@@ -14,7 +14,7 @@ public:
     ConsoleReporter(std::FILE* progress, std::FILE* errors);
 
     void RateFound(DataRate asked, DataRate found) override;
-    void BlankDisk(DataRate rate) override;
+    void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void TrackDone(const TrackOutcome& outcome) override;

@@ -41,8 +41,8 @@ void WindowObserver::RateFound(DataRate asked, DataRate found) {
     });
 }
 
-void WindowObserver::BlankDisk(DataRate rate) {
-    const auto lines = BlankDiskLines(rate);
+void WindowObserver::BlankDisk(const BlankDiskReport& report) {
+    const auto lines = BlankDiskLines(report);
     Post([lines](ProgressWindow& w) {
         w.SetStep(Text(lines.front()));
         for (std::size_t i = 1; i < lines.size(); ++i)
@@ -52,13 +52,13 @@ void WindowObserver::BlankDisk(DataRate rate) {
 
 void WindowObserver::GeometryFound(const GeometryReport& report) {
     const auto lines = GeometryLines(report);
-    const bool problem = !report.fromInfoSector;
+    const auto problems = GeometryProblems(report);
     const DiskGeometry geometry = report.geometry;
-    Post([lines, problem, geometry](ProgressWindow& w) {
+    Post([lines, problems, geometry](ProgressWindow& w) {
         w.SetGeometry(geometry);
         w.SetStep(Text(Joined(lines)));
-        if (problem)
-            w.AddProblem(Text(lines.front()));
+        for (const auto& line : problems)
+            w.AddProblem(Text(line));
     });
 }
 

@@ -13,7 +13,7 @@ public:
     explicit WindowObserver(ProgressWindow& window);
 
     void RateFound(DataRate asked, DataRate found) override;
-    void BlankDisk(DataRate rate) override;
+    void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void TrackStarted(TrackPosition position, int logicalTrack) override;

@@ -1,32 +1,31 @@
 #pragma once
 
+#include "file_replacement.h"
 #include "trdos_geometry.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 
-// Writes a .trd image beside its target under a temporary name and renames it over the
-// target only in Commit(), after flushing it to the disk. Until then the target is never
-// touched; a writer destroyed without Commit() (failure, cancel) removes its temporary file.
+// Writes a .trd image beside its target and puts it in the target's place only in Commit(),
+// after flushing it to the disk. Until then the target is never touched, and a writer
+// destroyed without Commit() (failure, cancel, even a kill) leaves nothing behind. A target
+// that is a symbolic link keeps its link: the image goes where the link leads.
 class AtomicTrdWriter {
 public:
-    // Creates the temporary file; throws ImageFailure when the folder can't take it.
+    // Checks the target (ResolveImageTarget) and makes the new file; throws ImageFailure when
+    // the target can't take an image or its folder can't take the new file.
     explicit AtomicTrdWriter(std::string targetPath);
-    ~AtomicTrdWriter();
     AtomicTrdWriter(const AtomicTrdWriter&) = delete;
     AtomicTrdWriter& operator=(const AtomicTrdWriter&) = delete;
 
     void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data);
     void Commit();
 
-    const std::string& TemporaryPath() const { return temporaryPath_; }
-
 private:
-    [[noreturn]] void ThrowWriteError(const char* what) const;
+    [[noreturn]] void ThrowWriteError(const char* what, int error) const;
 
-    std::string targetPath_;
-    std::string temporaryPath_;
-    int fd_ = -1;
-    bool committed_ = false;
+    std::string targetPath_;   // as the user named it
+    std::string resolvedPath_; // where the image goes
+    FileReplacement replacement_;
 };

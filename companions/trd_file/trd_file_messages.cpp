@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 ImageFailure ImageNotOpened(const std::string& path, int error) {
     if (error == ENOENT) {
@@ -61,6 +62,44 @@ ImageFailure TargetIsAFolder(const std::string& target) {
     return ImageFailure(Quoted(target) + " — это папка. Укажите имя файла образа .trd.");
 }
 
+namespace {
+
+const char* KindOf(unsigned mode) {
+    if (S_ISCHR(mode)) {
+        return "символьное устройство";
+    }
+    if (S_ISBLK(mode)) {
+        return "блочное устройство";
+    }
+    if (S_ISFIFO(mode)) {
+        return "именованный канал (FIFO)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "сокет";
+    }
+    return "особый файл";
+}
+
+} // namespace
+
+ImageFailure TargetNotAFile(const std::string& target, unsigned mode) {
+    return ImageFailure(Quoted(target) + " — не обычный файл, а " + KindOf(mode) +
+                        ": образ туда не записывается, чтобы не заменить его. Укажите имя "
+                        "файла образа .trd.");
+}
+
+ImageFailure TargetLinksLeadNowhere(const std::string& target) {
+    return ImageFailure("Символьные ссылки " + Quoted(target) +
+                        " не ведут к файлу (ссылка на ссылку по кругу или в никуда). Укажите "
+                        "другое имя файла образа.");
+}
+
+ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std::size_t longest) {
+    return ImageFailure("Имя файла образа " + Quoted(target) + " слишком длинное: " +
+                        std::to_string(length) + " байт, а в этой папке можно не больше " +
+                        std::to_string(longest) + ". Выберите имя короче.");
+}
+
 ImageFailure TemporaryNotCreated(const std::string& folder, int error) {
     if (error == ENOENT || error == ENOTDIR) {
         return ImageFailure("Папка " + Quoted(folder) +
@@ -74,12 +113,11 @@ ImageFailure TemporaryNotCreated(const std::string& folder, int error) {
                         std::strerror(error));
 }
 
-ImageFailure ImageNotWritten(const char* what, const std::string& temporary,
-                             const std::string& target, int error) {
-    std::string message = std::string("Не удалось ") + what + " файл образа " +
-                          Quoted(temporary) + ": " + std::strerror(error) + ".";
+ImageFailure ImageNotWritten(const char* what, const std::string& target, int error) {
+    std::string message = std::string("Не удалось ") + what + " новый файл образа " +
+                          Quoted(target) + ": " + std::strerror(error) + ".";
     if (error == ENOSPC || error == EDQUOT) {
         message += " Освободите место на диске и повторите.";
     }
-    return ImageFailure(message + " Прежний файл " + Quoted(target) + " не тронут.");
+    return ImageFailure(message + " Прежний файл образа не тронут.");
 }

@@ -21,7 +21,10 @@ ImageFailure ImageNotRead(const std::string& path, int error);
 
 // Writing a new image beside its target.
 ImageFailure TargetIsAFolder(const std::string& target);
+// `mode` is the stat() mode of what the target is: a device, a FIFO, a socket.
+ImageFailure TargetNotAFile(const std::string& target, unsigned mode);
+ImageFailure TargetLinksLeadNowhere(const std::string& target);
+ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std::size_t longest);
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
 // `what` is the verb of the step that failed ("записать", "сохранить", ...).
-ImageFailure ImageNotWritten(const char* what, const std::string& temporary,
-                             const std::string& target, int error);
+ImageFailure ImageNotWritten(const char* what, const std::string& target, int error);

@@ -13,8 +13,10 @@
 
 namespace {
 
+// Non-blocking, so a FIFO or a device named as the image can't hold the program before the
+// check below refuses it.
 int OpenImage(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         throw ImageNotOpened(path, errno);
     }
@@ -60,6 +62,7 @@ TrdImageFile::TrdImageFile(const std::string& path) : path_(path), fd_(OpenImage
         if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
             throw ImageNotRegularFile(path);
         }
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
         size_ = std::size_t(info.st_size);
         CheckSize(size_, path);
 

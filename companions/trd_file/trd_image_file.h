@@ -19,6 +19,9 @@ public:
 
     const DiskGeometry& Geometry() const { return geometry_; }
     std::uint8_t DiskType() const { return diskType_; }
+    // The tracks the file holds bytes for, a last partial one included; fewer than the
+    // geometry's in a short image.
+    int TracksHeld() const { return int((size_ + kTrackSize - 1) / kTrackSize); }
 
     // A track of the whole disk: what lies beyond the end of a short file reads as zeros.
     void ReadTrack(int logicalTrack, std::span<std::uint8_t, kTrackSize> into) const;

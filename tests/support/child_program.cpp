@@ -1,6 +1,7 @@
 #include "child_program.h"
 
 #include <csignal>
+#include <filesystem>
 #include <cstring>
 #include <poll.h>
 #include <spawn.h>
@@ -123,6 +124,16 @@ bool ChildProgram::WaitForOutput(const std::string& text, std::chrono::milliseco
 }
 
 void ChildProgram::Signal(int signal) { kill(pid_, signal); }
+
+std::vector<std::string> ChildProgram::OpenFiles() const {
+    std::vector<std::string> files;
+    std::error_code ec;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid_) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(fds, ec)) {
+        files.push_back(std::filesystem::read_symlink(entry.path(), ec).string());
+    }
+    return files;
+}
 
 ProgramResult ChildProgram::Wait() {
     while (Collect(std::chrono::milliseconds(1000))) {

@@ -26,6 +26,9 @@ public:
     // ran out first.
     bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
     void Signal(int signal);
+    // What the program's open descriptors lead to, as /proc names them: an unnamed file
+    // shows as "FOLDER/#INODE (deleted)".
+    std::vector<std::string> OpenFiles() const;
     ProgramResult Wait();
 
 private:

@@ -55,6 +55,35 @@ void PatchCrcErrors(const std::string& path, const TestDisk& disk) {
     WriteFileBytes(path, image);
 }
 
+// A PC disk: sectors 1..n of 512 bytes, head byte = side, in ascending order.
+void WritePcTracks(DSK_PDRIVER dsk, DSK_GEOMETRY geometry, const TestDisk& disk,
+                   const std::vector<std::uint8_t>& contents) {
+    const int n = disk.pcSectorsPerTrack;
+    geometry.dg_secsize = TestDisk::kPcSectorSize;
+    geometry.dg_sectors = dsk_psect_t(n);
+    for (int track = 0; track < disk.geometry.Tracks(); ++track) {
+        const TrackPosition position = PositionOfLogicalTrack(track, disk.geometry);
+        std::vector<DSK_FORMAT> headers;
+        for (int sector = 1; sector <= n; ++sector) {
+            headers.push_back({dsk_pcyl_t(position.cylinder), dsk_phead_t(position.side),
+                               dsk_psect_t(sector), std::size_t(TestDisk::kPcSectorSize)});
+        }
+        Check(dsk_pformat(dsk, &geometry, position.cylinder, position.side, headers.data(), 0xF6),
+              "format");
+        for (int sector = 1; sector <= n; ++sector) {
+            const std::size_t offset =
+                (std::size_t(track) * std::size_t(n) + std::size_t(sector - 1)) *
+                TestDisk::kPcSectorSize;
+            if (offset + TestDisk::kPcSectorSize <= contents.size()) {
+                Check(dsk_xwrite(dsk, &geometry, contents.data() + offset, position.cylinder,
+                                 position.side, position.cylinder, position.side, sector,
+                                 TestDisk::kPcSectorSize, 0),
+                      "write");
+            }
+        }
+    }
+}
+
 } // namespace
 
 void WriteEdskDisk(const std::string& path, const TestDisk& disk,
@@ -67,6 +96,11 @@ void WriteEdskDisk(const std::string& path, const TestDisk& disk,
     geometry.dg_heads = dsk_phead_t(disk.geometry.sides);
     geometry.dg_datarate = disk.rate == DataRate::Kbps500 ? RATE_HD : RATE_SD;
 
+    if (disk.pcSectorsPerTrack > 0) {
+        WritePcTracks(dsk, geometry, disk, contents);
+        Check(dsk_close(&dsk), "dsk_close");
+        return;
+    }
     for (int physical = 0; physical < PhysicalCylinders(disk); ++physical) {
         const int cylinder = CylinderOnDisk(disk, physical);
         for (int side = 0; side < disk.geometry.sides; ++side) {

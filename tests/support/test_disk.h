@@ -29,10 +29,14 @@ struct TestDisk {
     DataRate rate = DataRate::Kbps250;
     std::vector<SectorPlace> crcErrors{}; // the data field is there, its CRC is wrong
     std::vector<SectorPlace> missing{};  // no header: the sector is never found
+    // Not a TR-DOS disk but a PC one: this many 512-byte sectors per track, numbered from 1,
+    // head byte = side (0: a TR-DOS disk). The contents fill them in track order.
+    int pcSectorsPerTrack = 0;
 
     int PhysicalCylinder(int cylinder) const {
         return fortyTracksInEighty ? 2 * cylinder : cylinder;
     }
+    static constexpr int kPcSectorSize = 512;
     bool HasCrcError(int cylinder, int side, int sector) const;
     bool IsMissing(int cylinder, int side, int sector) const;
 };

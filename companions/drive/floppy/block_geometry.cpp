@@ -4,6 +4,8 @@ namespace {
 
 constexpr unsigned kBlocksPerTrack = kTrackSize / 512;
 constexpr unsigned char kSizeCode256 = 0x38; // FD_SIZECODE: ((0x38 >> 3) + 2) % 8 = 1
+constexpr unsigned char kSizeCode512 = 0x00; // ((0 >> 3) + 2) % 8 = 2
+constexpr unsigned char kPcReadWriteGap = 0x1B;
 constexpr unsigned char kReadWriteGap = 0x20;
 constexpr unsigned char kTwoToOneFormatGap = 0x21; // the driver interleaves 2:1 below 0x22
 constexpr unsigned char kOneToOneFormatGap = 0x22;
@@ -28,6 +30,18 @@ floppy_struct BuildGeometry(const GeometryChoice& choice) {
     geometry.rate = static_cast<unsigned char>(kSizeCode256 | PcControllerRateCode(choice.rate));
     geometry.fmt_gap = choice.interleave == Interleave::TwoToOne ? kTwoToOneFormatGap
                                                                  : kOneToOneFormatGap;
+    return geometry;
+}
+
+floppy_struct PcSectorGeometry(DataRate rate, int sectors, int driveTracks) {
+    floppy_struct geometry{};
+    geometry.track = unsigned(driveTracks);
+    geometry.head = 1;
+    geometry.sect = unsigned(sectors); // 512-byte sectors are the driver's own blocks
+    geometry.size = geometry.track * geometry.head * geometry.sect;
+    geometry.gap = kPcReadWriteGap;
+    geometry.rate = static_cast<unsigned char>(kSizeCode512 | PcControllerRateCode(rate));
+    geometry.fmt_gap = kTwoToOneFormatGap;
     return geometry;
 }
 

@@ -33,6 +33,10 @@ struct GeometryChoice {
 // FDFMTTRK lay the sectors out 2:1 (below 0x22) or 1:1.
 floppy_struct BuildGeometry(const GeometryChoice& choice);
 
+// A one-head geometry for reading the 512-byte sectors of a PC disk's track (numbered from
+// 1, at most `sectors` of them), to tell what a disk without TR-DOS headers is.
+floppy_struct PcSectorGeometry(DataRate rate, int sectors, int driveTracks);
+
 // The cylinders a geometry can address: FDSETPRM takes no more than the drive's tracks,
 // halved when double stepping.
 int AddressableCylinders(const GeometryChoice& choice);

@@ -68,6 +68,14 @@ LinuxFloppyDrive::Place(const TrackAddress& address, DataRate rate,
     return Placement{choice, TrackOffset(*heads, address.idCylinder, address.side)};
 }
 
+bool LinuxFloppyDrive::Reachable(const TrackAddress& address) const {
+    const auto doubleStep = DoubleStepFor(address);
+    return doubleStep &&
+           address.idCylinder <
+               AddressableCylinders({DataRate::Kbps250, HeadLayout::OneHead, *doubleStep,
+                                     Interleave::TwoToOne, driveTracks_});
+}
+
 void LinuxFloppyDrive::Use(const GeometryChoice& choice) {
     if (geometry_ == choice) {
         return;
@@ -113,10 +121,13 @@ std::optional<SectorId> LinuxFloppyDrive::FindSectorHeader(int physicalCylinder,
     const std::vector<int> headBytes = side == 0 ? std::vector<int>{0} : std::vector<int>{0, 1};
     for (int idCylinder : idCylinders) {
         for (int idHead : headBytes) {
+            const TrackAddress address{physicalCylinder, side, idCylinder, idHead};
+            // A cylinder the drive can't step to has no header to find.
+            if (!Reachable(address)) {
+                continue;
+            }
             // Every candidate is an address some geometry reaches.
-            const auto placement = Place({physicalCylinder, side, idCylinder, idHead}, rate,
-                                         CurrentInterleave())
-                                       .value();
+            const auto placement = Place(address, rate, CurrentInterleave()).value();
             Use(placement.choice);
             StartFreshPass(placement.offset);
             const bool found = ReadDirect(
@@ -128,6 +139,47 @@ std::optional<SectorId> LinuxFloppyDrive::FindSectorHeader(int physicalCylinder,
         }
     }
     return std::nullopt;
+}
+
+// The block interface has no READ ID either, so a PC disk is recognised by reading its
+// 512-byte sectors: sector 1 at some rate, then the usual sector counts of PC formats upwards,
+// until one is missing. Each miss costs the driver's retries (about a second), and there is
+// at most one per rate that answers.
+std::optional<OtherTrackFormat> LinuxFloppyDrive::FindOtherFormat(int physicalCylinder, int side) {
+    constexpr int kPcSectorCounts[] = {8, 9, 10, 15, 18, 21};
+    if (side != 0) {
+        return std::nullopt; // the side-0 headers tell the format
+    }
+    std::optional<OtherTrackFormat> found;
+    for (DataRate rate : RateProbeOrder(DataRate::Kbps250)) {
+        const floppy_struct geometry =
+            PcSectorGeometry(rate, kPcSectorCounts[std::size(kPcSectorCounts) - 1], driveTracks_);
+        if (physicalCylinder >= int(geometry.track)) {
+            break;
+        }
+        Check(device_->SetGeometry(geometry), FloppyCall::Control);
+        geometry_.reset(); // the copy's own geometry has to be set again
+        if (!ReadsPcSector(geometry, physicalCylinder, 1)) {
+            continue;
+        }
+        found = OtherTrackFormat{rate, 512, 1};
+        for (int sectors : kPcSectorCounts) {
+            if (!ReadsPcSector(geometry, physicalCylinder, sectors)) {
+                break;
+            }
+            found->sectorsPerTrack = sectors;
+        }
+        break;
+    }
+    Flush();
+    return found;
+}
+
+bool LinuxFloppyDrive::ReadsPcSector(const floppy_struct& geometry, int physicalCylinder,
+                                     int sector) {
+    Flush(); // each look goes to the disk, not to the driver's track buffer
+    const off_t offset = (off_t(physicalCylinder) * geometry.sect + sector - 1) * off_t(kBlockSize);
+    return ReadDirect(offset, std::span<std::uint8_t>(buffer_.bytes.data(), kBlockSize));
 }
 
 // One O_DIRECT read of the whole track is one multi-sector command for the controller: 2.5

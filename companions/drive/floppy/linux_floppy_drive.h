@@ -27,6 +27,7 @@ public:
 
     std::optional<SectorId> FindSectorHeader(int physicalCylinder, int side,
                                              DataRate rate) override;
+    std::optional<OtherTrackFormat> FindOtherFormat(int physicalCylinder, int side) override;
     TrackData ReadTrack(const TrackAddress& address, DataRate rate) override;
     void FormatTrack(int physicalCylinder, int side, DataRate rate,
                      std::span<const SectorId> headers) override;
@@ -44,11 +45,13 @@ private:
     };
     std::optional<Placement> Place(const TrackAddress& address, DataRate rate,
                                    Interleave interleave) const;
+    bool Reachable(const TrackAddress& address) const;
     void Use(const GeometryChoice& choice);
     void Flush();
     void StartFreshPass(off_t track);
     Interleave CurrentInterleave() const;
     bool ReadDirect(off_t offset, std::span<std::uint8_t> into);
+    bool ReadsPcSector(const floppy_struct& geometry, int physicalCylinder, int sector);
     void Check(int result, FloppyCall call) const;
     floppy_drive_struct PolledState();
 

@@ -7,18 +7,28 @@
 #include <libdsk.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 // The highest cylinder a TR-DOS image may have; the headers of each track decide the rest.
 constexpr int kMaxCylinders = 128;
 
-// A missing stand-in file is a drive without a disk.
+// Far more than any floppy image (an 80 x 2 EDSK of 1 KB sectors is under 2 MB): anything
+// larger is refused before libdsk spends minutes reading it.
+constexpr off_t kLargestStandIn = 16 << 20;
+
+// A missing stand-in file is a drive without a disk. Gives the file itself, through any
+// symbolic links, so that a changed disk replaces the file and keeps the links.
 std::string CheckStandInFile(DriveLetter letter, const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
@@ -28,7 +38,45 @@ std::string CheckStandInFile(DriveLetter letter, const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         throw StandInNotAFile(letter, path);
     }
-    return path;
+    if (info.st_size > kLargestStandIn) {
+        throw StandInTooLarge(letter, path, std::size_t(info.st_size));
+    }
+    std::vector<char> resolved(PATH_MAX);
+    if (realpath(path.c_str(), resolved.data()) == nullptr) {
+        throw StandInInaccessible(letter, path, errno);
+    }
+    return resolved.data();
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// Copies the whole file into `to`; 0 or the errno value of what failed.
+int CopyFile(const std::string& from, int to) {
+    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        return errno;
+    }
+    int error = 0;
+    while (true) {
+        const ssize_t copied = sendfile(to, source, nullptr, 1 << 20);
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied <= 0) {
+            error = copied < 0 ? errno : 0;
+            break;
+        }
+    }
+    close(source);
+    return error;
+}
+
+int SizeCodeOf(std::size_t sectorSize) {
+    int code = 0;
+    for (std::size_t size = 128; size < sectorSize; size <<= 1) {
+        ++code;
+    }
+    return code;
 }
 
 // libdsk's rate for each DataRate, in the order of its enumerators.
@@ -59,39 +107,70 @@ SectorStatus StatusOf(dsk_err_t error) {
 
 } // namespace
 
-StandInDrive::StandInDrive(DriveLetter letter, const std::string& path,
-                           std::chrono::milliseconds trackDelay)
-    : letter_(letter), path_(CheckStandInFile(letter, path)), trackDelay_(trackDelay),
+StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, Pace pace)
+    : letter_(letter), path_(CheckStandInFile(letter, path)), pace_(std::move(pace)),
       lock_(path_, letter) {
-    // EDSK first, as most stand-ins are: that spares libdsk's probe through its other formats.
-    dsk_err_t error = dsk_open(&dsk_, path_.c_str(), "edsk", nullptr);
-    if (error == DSK_ERR_NOTME) {
-        error = dsk_open(&dsk_, path_.c_str(), nullptr, nullptr);
-    }
-    if (error != DSK_ERR_OK) {
-        dsk_ = nullptr;
-        // libdsk's words for a file no driver takes are an unrelated system error.
-        throw StandInNotAnImage(letter, path_, error == DSK_ERR_SYSERR ? "" : dsk_strerror(error));
-    }
+    Open(path_, nullptr);
     // libdsk takes any file it doesn't recognise as a headerless raw image; a drive needs
     // sector headers, so such a file (a .trd among them) is no disk for it.
     if (std::string_view(dsk_drvname(dsk_)) == "raw") {
         dsk_close(&dsk_);
-        throw StandInWithoutHeaders(letter, path_);
+        throw StandInWithoutHeaders(letter, path);
+    }
+}
+
+StandInDrive::~StandInDrive() {
+    if (dsk_ != nullptr) {
+        dsk_close(&dsk_); // a copy that was not put in place goes with copy_
+    }
+}
+
+// With no driver named, EDSK first, as most stand-ins are: that spares libdsk's probe through
+// its other formats.
+void StandInDrive::Open(const std::string& path, const char* driver) {
+    dsk_err_t error = dsk_open(&dsk_, path.c_str(), driver != nullptr ? driver : "edsk", nullptr);
+    if (driver == nullptr && error == DSK_ERR_NOTME) {
+        error = dsk_open(&dsk_, path.c_str(), nullptr, nullptr);
+    }
+    if (error != DSK_ERR_OK) {
+        dsk_ = nullptr;
+        // libdsk's words for a file no driver takes are an unrelated system error.
+        throw StandInNotAnImage(letter_, path_,
+                                error == DSK_ERR_SYSERR ? "" : dsk_strerror(error));
     }
     // One try per call: the copy procedures do their own retries and report them.
     dsk_set_retry(dsk_, 1);
 }
 
-StandInDrive::~StandInDrive() {
-    if (dsk_ != nullptr) {
-        dsk_close(&dsk_);
+// libdsk is reopened on a copy before the first change, so that the file itself is written
+// only by the rename in Finish().
+void StandInDrive::MoveOntoCopy() {
+    if (copy_) {
+        return;
     }
+    const std::string driver = dsk_drvname(dsk_);
+    dsk_close(&dsk_); // nothing changed yet, so nothing is written
+    struct stat info {};
+    stat(path_.c_str(), &info);
+    auto copy = std::make_unique<FileReplacement>();
+    int error = copy->Create(FolderOf(path_), info.st_mode & 07777);
+    if (error == 0) {
+        error = CopyFile(path_, copy->Descriptor());
+    }
+    if (error != 0) {
+        Open(path_, driver.c_str()); // the drive stays usable for reading, unchanged
+        throw StandInCopyNotMade(letter_, path_, error);
+    }
+    copy_ = std::move(copy);
+    Open(copy_->Path(), driver.c_str());
 }
 
 void StandInDrive::WaitOneTrack() const {
-    if (trackDelay_.count() > 0) {
-        std::this_thread::sleep_for(trackDelay_);
+    const auto until = std::chrono::steady_clock::now() + pace_.trackDelay;
+    while (std::chrono::steady_clock::now() < until &&
+           !(pace_.cancelRequested && pace_.cancelRequested())) {
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(10), until - std::chrono::steady_clock::now()));
     }
 }
 
@@ -102,7 +181,27 @@ std::optional<SectorId> StandInDrive::FindSectorHeader(int physicalCylinder, int
     if (dsk_psecid(dsk_, &geometry, physicalCylinder, side, &header) != DSK_ERR_OK) {
         return std::nullopt;
     }
-    return SectorId{int(header.fmt_cylinder), int(header.fmt_head), int(header.fmt_sector)};
+    return SectorId{int(header.fmt_cylinder), int(header.fmt_head), int(header.fmt_sector),
+                    SizeCodeOf(header.fmt_secsize)};
+}
+
+std::optional<OtherTrackFormat> StandInDrive::FindOtherFormat(int physicalCylinder, int side) {
+    for (DataRate rate : RateProbeOrder(DataRate::Kbps250)) {
+        const auto header = FindSectorHeader(physicalCylinder, side, rate);
+        if (!header || header->sizeCode == kTrDosSizeCode) {
+            continue;
+        }
+        const DSK_GEOMETRY geometry = GeometryAt(rate);
+        dsk_psect_t count = 0;
+        DSK_FORMAT* headers = nullptr;
+        const dsk_err_t error =
+            dsk_ptrackids(dsk_, &geometry, physicalCylinder, side, &count, &headers);
+        std::free(headers);
+        if (error == DSK_ERR_OK) {
+            return OtherTrackFormat{rate, 128 << header->sizeCode, int(count)};
+        }
+    }
+    return std::nullopt;
 }
 
 TrackData StandInDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
@@ -131,6 +230,7 @@ TrackData StandInDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
 void StandInDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
                              std::span<const SectorId> headers) {
     WaitOneTrack();
+    MoveOntoCopy();
     DSK_GEOMETRY geometry = GeometryAt(rate);
     geometry.dg_sectors = dsk_psect_t(headers.size());
     std::vector<DSK_FORMAT> formats;
@@ -148,6 +248,7 @@ void StandInDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
 std::array<SectorStatus, kSectorsPerTrack>
 StandInDrive::WriteTrack(const TrackAddress& address, DataRate rate,
                        std::span<const std::uint8_t, kTrackSize> data) {
+    MoveOntoCopy();
     const DSK_GEOMETRY geometry = GeometryAt(rate);
     std::array<SectorStatus, kSectorsPerTrack> status{};
     for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
@@ -175,8 +276,14 @@ bool StandInDrive::IsWriteProtected() {
 void StandInDrive::Finish() {
     const dsk_err_t error = dsk_close(&dsk_);
     dsk_ = nullptr;
+    std::unique_ptr<FileReplacement> copy = std::move(copy_); // dropped (and gone) on failure
     if (error != DSK_ERR_OK) {
-        throw StandInNotSaved(letter_, path_, dsk_strerror(error));
+        throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error));
+    }
+    if (copy) {
+        if (const int placed = copy->PutInPlaceOf(path_)) {
+            throw StandInNotSaved(letter_, path_, std::strerror(placed));
+        }
     }
 }
 

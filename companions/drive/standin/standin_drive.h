@@ -3,15 +3,20 @@
 #include "drive.h"
 #include "drive_letter.h"
 #include "exclusive_lock.h"
+#include "file_replacement.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
 struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backend
 
 // A disk-image file that stands in for a floppy drive, through libdsk (EDSK above all; any
 // format libdsk recognises by itself). Reading reads the image, formatting and writing change
-// it; libdsk keeps the image in memory and saves it in Finish().
+// it. libdsk keeps the image in memory and writes it out when it is closed, so the first change
+// moves it onto a copy of the file; Finish() puts the copy in the file's place only once libdsk
+// has written it, and the file ends as the old disk or the new one, never half-written.
 //
 // What the stand-in can and can't tell apart: EDSK keeps one data-rate byte per track that
 // says "double density" (250 and 300 kbit/s alike) or "high density" (500), and libdsk finds
@@ -19,14 +24,21 @@ struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backe
 // A file without write permission for anyone is a write-protected disk.
 class StandInDrive final : public Drive {
 public:
-    // trackDelay slows every track read and write down, so tests can interrupt a run.
-    StandInDrive(DriveLetter letter, const std::string& path, std::chrono::milliseconds trackDelay);
+    // Slows every track read and write down by `trackDelay`, so tests can interrupt a run;
+    // the wait ends early once `cancelRequested()` is true.
+    struct Pace {
+        std::chrono::milliseconds trackDelay{0};
+        std::function<bool()> cancelRequested;
+    };
+
+    StandInDrive(DriveLetter letter, const std::string& path, Pace pace);
     ~StandInDrive() override;
     StandInDrive(const StandInDrive&) = delete;
     StandInDrive& operator=(const StandInDrive&) = delete;
 
     std::optional<SectorId> FindSectorHeader(int physicalCylinder, int side,
                                              DataRate rate) override;
+    std::optional<OtherTrackFormat> FindOtherFormat(int physicalCylinder, int side) override;
     TrackData ReadTrack(const TrackAddress& address, DataRate rate) override;
     void FormatTrack(int physicalCylinder, int side, DataRate rate,
                      std::span<const SectorId> headers) override;
@@ -38,12 +50,15 @@ public:
     void Finish() override;
 
 private:
+    void Open(const std::string& path, const char* driver);
+    void MoveOntoCopy();
     void WaitOneTrack() const;
     [[noreturn]] void ThrowWriteFailure(int libdskError) const;
 
     DriveLetter letter_;
     std::string path_;
-    std::chrono::milliseconds trackDelay_;
+    Pace pace_;
     ExclusiveLock lock_;
     dsk_driver* dsk_ = nullptr;
+    std::unique_ptr<FileReplacement> copy_; // once the disk has been changed
 };

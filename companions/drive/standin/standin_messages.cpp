@@ -3,6 +3,7 @@
 #include "drive_messages.h"
 #include "quoted.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,22 @@ DriveFailure StandInNotAFile(DriveLetter letter, const std::string& path) {
                         StandInVariable(letter) + " файл образа.");
 }
 
+DriveFailure StandInTooLarge(DriveLetter letter, const std::string& path, std::size_t size) {
+    return DriveFailure(Prefix(letter) + "файл-заменитель " + Quoted(path) + " слишком велик (" +
+                        std::to_string(size) +
+                        " байт) для образа дискеты. Проверьте путь в " +
+                        StandInVariable(letter) + ".");
+}
+
+DriveFailure StandInCopyNotMade(DriveLetter letter, const std::string& path, int error) {
+    std::string message = Prefix(letter) + "не удалось подготовить запись на файл-заменитель " +
+                          Quoted(path) + ": " + std::strerror(error) + ".";
+    if (error == ENOSPC || error == EDQUOT) {
+        message += " Освободите место на диске и повторите.";
+    }
+    return DriveFailure(message + " Файл-заменитель не тронут.");
+}
+
 DriveFailure StandInNotAnImage(DriveLetter letter, const std::string& path,
                                const std::string& libdskError) {
     const std::string why = libdskError.empty() ? "" : " (libdsk: " + libdskError + ")";
@@ -47,8 +64,9 @@ DriveFailure StandInWithoutHeaders(DriveLetter letter, const std::string& path) 
 DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path,
                              const std::string& libdskError) {
     return DriveFailure(Prefix(letter) + "не удалось сохранить файл-заменитель " +
-                        Quoted(path) + " (libdsk: " + libdskError +
-                        "). Проверьте место на диске и права на файл.");
+                        Quoted(path) + " (" + libdskError +
+                        "). Проверьте место на диске и права на файл. Файл-заменитель не "
+                        "тронут: на нём прежний диск.");
 }
 
 DriveFailure StandInNotWritten(DriveLetter letter, const std::string& path,

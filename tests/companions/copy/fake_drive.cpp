@@ -94,7 +94,9 @@ void RecordingObserver::RateFound(DataRate asked, DataRate found) {
     events.push_back("rate asked " + Kbit(asked) + " found " + Kbit(found));
 }
 
-void RecordingObserver::BlankDisk(DataRate rate) { events.push_back("blank at " + Kbit(rate)); }
+void RecordingObserver::BlankDisk(const BlankDiskReport& report) {
+    events.push_back("blank at " + Kbit(report.used));
+}
 
 void RecordingObserver::GeometryFound(const GeometryReport& report) {
     events.push_back("geometry " + std::to_string(report.geometry.cylinders) + "x" +

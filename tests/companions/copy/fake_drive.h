@@ -24,6 +24,7 @@ public:
 
     DataRate recordedRate = DataRate::Kbps250;
     bool writeProtected = false;
+    std::optional<OtherTrackFormat> otherFormat; // what a disk without TR-DOS tracks holds
     std::map<std::pair<int, int>, Track> tracks;
     std::vector<std::pair<int, int>> writesThatDoNotStick;
     int trackReads = 0;
@@ -37,6 +38,7 @@ public:
 
     std::optional<SectorId> FindSectorHeader(int physicalCylinder, int side,
                                              DataRate rate) override;
+    std::optional<OtherTrackFormat> FindOtherFormat(int, int) override { return otherFormat; }
     TrackData ReadTrack(const TrackAddress& address, DataRate rate) override;
     void FormatTrack(int physicalCylinder, int side, DataRate rate,
                      std::span<const SectorId> headers) override;
@@ -54,7 +56,7 @@ public:
     std::vector<std::string> events;
 
     void RateFound(DataRate asked, DataRate found) override;
-    void BlankDisk(DataRate rate) override;
+    void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void Retry(TrackPosition position, int attempt, bool afterReseek) override;

@@ -123,22 +123,65 @@ TEST(PushProgram, ShortImageIsPaddedWithEmptyTracksAndAPartialTrackWithZeros) {
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
 }
 
-TEST(PushProgram, UnformattedDiskIsWrittenAtTheAskedRateWithAWarningFor500) {
+// No TR-DOS machine reads a disk at 500 kbit/s, so a blank one is formatted at 250 whatever
+// was asked; 300 stays 300, for DD disks in 360 rpm drives.
+struct BlankDiskCase {
+    const char* name;
+    const char* askedRate;
+    const char* says;
+    const char* pullSays;
+
+    friend void PrintTo(const BlankDiskCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BlankDisk : public testing::TestWithParam<BlankDiskCase> {};
+
+TEST_P(BlankDisk, IsFormattedAtATrDosRate) {
+    const BlankDiskCase& c = GetParam();
     ScratchFolder folder;
     const auto trd = TestImage({40, 1}, 45);
     WriteFileBytes(folder.Path("in.trd"), trd);
     WriteBlankEdsk(folder.Path("disk.dsk"));
 
-    const ProgramResult push = Push(folder.Path("disk.dsk"), "0", "2", folder.Path("in.trd"));
+    const ProgramResult push = Push(folder.Path("disk.dsk"), "0", c.askedRate, folder.Path("in.trd"));
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
-    EXPECT_NE(push.out.find("Диск чистый (заголовков секторов нет): размечаю на 500 кбит/с"),
-              std::string::npos)
-        << push.out;
-    EXPECT_NE(push.out.find("Внимание: 500 кбит/с"), std::string::npos);
+    EXPECT_NE(push.out.find(c.says), std::string::npos) << push.out;
 
     const ProgramResult pull = Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd"));
     ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
-    EXPECT_NE(pull.out.find("диск записан на 500 кбит/с"), std::string::npos) << pull.out;
+    EXPECT_NE(pull.out.find(c.pullSays), std::string::npos) << pull.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BlankDisk,
+    testing::Values(
+        BlankDiskCase{"Asked500", "2",
+                      "Задано 500 кбит/с, но компьютер с TR-DOS такой диск не прочитает: "
+                      "размечаю на 250 кбит/с",
+                      "Скорость 250 кбит/с."},
+        BlankDiskCase{"Asked250", "0",
+                      "Диск чистый (заголовков секторов нет): размечаю на 250 кбит/с.",
+                      "Скорость 250 кбит/с."},
+        // A stand-in records 250 and 300 alike as double density.
+        BlankDiskCase{"Asked300", "1",
+                      "Диск чистый (заголовков секторов нет): размечаю на 300 кбит/с.",
+                      "Скорость 250 кбит/с."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PushProgram, PcDiskIsSaidToBeOneAndFormattedForTrDos) {
+    ScratchFolder folder;
+    const auto trd = TestImage(kDefaultGeometry, 48);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    WriteEdskDisk(folder.Path("disk.dsk"), {.pcSectorsPerTrack = 9}, TestImage(kDefaultGeometry, 49));
+
+    const ProgramResult push = Push(folder.Path("disk.dsk"), "0", "0", folder.Path("in.trd"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_NE(push.out.find("На диске разметка не TR-DOS (9 секторов по 512 байт на 250 кбит/с): "
+                            "размечаю заново на 250 кбит/с."),
+              std::string::npos)
+        << push.out;
+    ASSERT_EQ(Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd")).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
 }
 

@@ -100,11 +100,17 @@ TEST(WindowMode, SigtermStopsThePullClosesTheWindowAndKeepsTheOlderImage) {
     environment["TRDOS_STANDIN_TRACK_DELAY_MS"] = "40";
     environment.erase("TRDOS_CLOSE_WHEN_DONE"); // the signal alone must close the window
     ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("image.trd")}, environment);
-    // The window shows nothing on stdout; wait until the copy has a temporary image.
-    const auto hasTemporary = [&] { return folder.Names().size() > 2; };
-    for (int i = 0; i < 300 && !hasTemporary(); ++i)
+    // The window shows nothing on stdout; wait until the copy has its new image open, a file
+    // without a name in the folder.
+    const auto writingImage = [&] {
+        for (const std::string& file : pull.OpenFiles())
+            if (file.rfind(folder.Path("#"), 0) == 0)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 300 && !writingImage(); ++i)
         std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(hasTemporary());
+    ASSERT_TRUE(writingImage());
     pull.Signal(SIGTERM);
     const ProgramResult run = pull.Wait();
     EXPECT_EQ(run.exitCode, 5) << run.err;

@@ -24,6 +24,16 @@ std::string SetPrm(unsigned head, unsigned track, unsigned stretch, unsigned rat
     return text;
 }
 
+// The geometry that looks for a PC disk's 512-byte sectors.
+std::string PcSetPrm(unsigned rate) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "FDSETPRM size=1743 sect=21 head=1 track=83 stretch=0x0 gap=0x1b rate=0x%x "
+                  "fmt_gap=0x21",
+                  rate);
+    return text;
+}
+
 std::string At(const char* call, long offset) {
     char text[64];
     std::snprintf(text, sizeof text, "%s @ 0x%lx", call, offset);
@@ -55,7 +65,12 @@ TEST(CallSequence, PullOfASingleSidedFortyTrackDisk) {
         }
         expected.push_back(At("pread 4096", track * 0x1000));
     }
-    expected.push_back("close");
+    // Formatted beyond its info sector? The second side (both head bytes), then cylinder 40
+    // (as itself and as a double-stepped 20).
+    Append(expected, {SetPrm(1, 83, FD_SWAPSIDES, 0x3A), "FDFLUSH", At("pread 512", 0),
+                      SetPrm(2, 83, 0, 0x3A), "FDFLUSH", At("pread 512", 0x1000),
+                      At("pread 512", 0x50000), SetPrm(2, 41, FD_STRETCH, 0x3A), "FDFLUSH",
+                      At("pread 512", 0x28000), "close"});
     EXPECT_EQ(model.Calls(), expected);
 }
 
@@ -69,6 +84,10 @@ TEST(CallSequence, PushOfASingleSidedFortyTrackImageOntoABlankDisk) {
                       SetPrm(1, 83, 0, 0x3A), "FDFLUSH", At("pread 512", 0),
                       SetPrm(1, 83, 0, 0x39), "FDFLUSH", At("pread 512", 0),
                       SetPrm(1, 83, 0, 0x38), "FDFLUSH", At("pread 512", 0), // blank
+                      // formatted for a PC? sector 1 of 512 bytes at each rate
+                      PcSetPrm(0x2), "FDFLUSH", At("pread 512", 0),
+                      PcSetPrm(0x1), "FDFLUSH", At("pread 512", 0),
+                      PcSetPrm(0x0), "FDFLUSH", At("pread 512", 0), "FDFLUSH",
                       SetPrm(1, 83, 0, 0x3A), "FDFLUSH", "FDFMTBEG"});
     for (long track = 0; track < 40; ++track) {
         Append(expected, {"FDFMTTRK head=0 track=" + std::to_string(track),

@@ -6,12 +6,43 @@ const ModelSector* ModelDisk::Find(int physicalCylinder, int head, const SectorI
                                    int sizeCode) const {
     const auto& slots = At(physicalCylinder, head).slots;
     const auto found = std::ranges::find_if(slots, [&](const ModelSector& sector) {
-        return !sector.headerMissing && sector.id == id && sector.sizeCode == sizeCode;
+        return !sector.headerMissing && sector.id.cylinder == id.cylinder &&
+               sector.id.head == id.head && sector.id.sector == id.sector &&
+               sector.sizeCode == sizeCode;
     });
     return found == slots.end() ? nullptr : &*found;
 }
 
+namespace {
+
+// A PC disk: sectors 1..n of 512 bytes (size code 2), head byte = side.
+ModelDisk RecordedPcDisk(std::span<const std::uint8_t> image, const TestDisk& layout) {
+    ModelDisk disk;
+    const int n = layout.pcSectorsPerTrack;
+    for (int track = 0; track < layout.geometry.Tracks(); ++track) {
+        const TrackPosition position = PositionOfLogicalTrack(track, layout.geometry);
+        ModelTrack& recorded = disk.At(position.cylinder, position.side);
+        recorded.rateCode = PcControllerRateCode(layout.rate);
+        for (int sector = 1; sector <= n; ++sector) {
+            const std::size_t offset =
+                (std::size_t(track) * std::size_t(n) + std::size_t(sector - 1)) *
+                TestDisk::kPcSectorSize;
+            std::vector<std::uint8_t> data(TestDisk::kPcSectorSize);
+            if (offset + data.size() <= image.size()) {
+                std::copy_n(image.begin() + long(offset), data.size(), data.begin());
+            }
+            recorded.slots.push_back({{position.cylinder, position.side, sector}, 2, data});
+        }
+    }
+    return disk;
+}
+
+} // namespace
+
 ModelDisk RecordedDisk(std::span<const std::uint8_t> image, const TestDisk& layout) {
+    if (layout.pcSectorsPerTrack > 0) {
+        return RecordedPcDisk(image, layout);
+    }
     ModelDisk disk;
     for (int track = 0; track < layout.geometry.Tracks(); ++track) {
         const TrackPosition position = PositionOfLogicalTrack(track, layout.geometry);

@@ -12,7 +12,7 @@
 // A floppy disk as the controller sees it: per physical cylinder and head, the sectors in
 // the order they pass the head from the index, each with its header and its data.
 struct ModelSector {
-    SectorId id;
+    SectorId id;      // C, H, R; the size is the one below
     int sizeCode = 1; // N: 128 << N bytes
     std::vector<std::uint8_t> data;
     bool crcError = false;      // the data field is there, its CRC is wrong
