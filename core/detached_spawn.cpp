@@ -1,5 +1,7 @@
 #include "detached_spawn.h"
 
+#include "standard_streams.h"
+
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
@@ -26,6 +28,10 @@ void CloseDescriptorsAbove2() {
 // Runs in the program's own process, between its creation and exec: raw system calls only.
 [[noreturn]] void ExecProgram(const char* program, char* const* argv, const sigset_t& mask) {
     sigprocmask(SIG_SETMASK, &mask, nullptr);
+    // The front end's main has opened any closed ones; this keeps the promise for any process
+    // that launches, and replaces its close-on-exec files there, which only the child may do:
+    // in the launching process they are still in use.
+    PrepareStandardStreamsForExec();
     CloseDescriptorsAbove2();
     execve(program, argv, environ);
     _exit(127);

@@ -47,22 +47,19 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button3Click() {
+    // Until an image is chosen the path is only the start value, newdisk.trd in whatever folder
+    // is current: reading the disk over it would replace such a file without a question.
+    if (!imageChosen_ && !NameNewImage())
+        return;
     LaunchTool(settings_, ToolKind::Read);
 }
 
 void TForm1::Button2Click() {
-    // A cancelled dialog leaves the chosen image as it was.
-    if (OpenDialog1()->exec() != QDialog::Accepted)
-        return;
-    settings_.SetImagePath(QFile::encodeName(OpenDialog1()->selectedFiles().value(0)).toStdString());
-    ShowImagePath();
+    ChooseExistingImage();
 }
 
 void TForm1::Button1Click() {
-    if (SaveDialog1()->exec() != QDialog::Accepted)
-        return;
-    settings_.SetImagePath(QFile::encodeName(SaveDialog1()->chosenImage()).toStdString());
-    ShowImagePath();
+    NameNewImage();
 }
 
 void TForm1::ComboBox1Change() {
@@ -78,9 +75,29 @@ void TForm1::ComboBox3Change() {
 }
 
 void TForm1::Button4Click() {
+    // Until an image is chosen, writing would put whatever newdisk.trd lies in the current
+    // folder onto the user's disk.
+    if (!imageChosen_ && !ChooseExistingImage())
+        return;
     LaunchTool(settings_, ToolKind::Write);
 }
 
-void TForm1::ShowImagePath() {
+bool TForm1::NameNewImage() {
+    if (SaveDialog1()->exec() != QDialog::Accepted)
+        return false;
+    UseImage(SaveDialog1()->chosenImage());
+    return true;
+}
+
+bool TForm1::ChooseExistingImage() {
+    if (OpenDialog1()->exec() != QDialog::Accepted)
+        return false;
+    UseImage(OpenDialog1()->selectedFiles().value(0));
+    return true;
+}
+
+void TForm1::UseImage(const QString& path) {
+    settings_.SetImagePath(QFile::encodeName(path).toStdString());
     Panel1->setText(QFile::decodeName(QByteArray::fromStdString(settings_.ImagePath)));
+    imageChosen_ = true;
 }

@@ -32,11 +32,18 @@ private slots:
     void Button4Click();
 
 private:
-    void ShowImagePath();
+    // The two file choices, from a file button or from a transfer button's first click. Each
+    // tells whether the user confirmed an image; a cancelled dialog changes nothing.
+    bool NameNewImage();        // SaveDialog1
+    bool ChooseExistingImage(); // OpenDialog1
+    void UseImage(const QString& path);
 
     TransferSettings& settings_;
     QFileDialog* openDialog_ = nullptr;
     TrdSaveDialog* saveDialog_ = nullptr;
+    // Whether the user has confirmed an image since the window opened; until then the
+    // transfer buttons ask for one first.
+    bool imageChosen_ = false;
 };
 
 // The application's one main window, created at start-up.

@@ -2,11 +2,14 @@
 
 #include "stand_in_companion.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +119,67 @@ TEST(LaunchTool, CompanionGetsOnlyStandardDescriptorsAndOurEnvironment) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].descriptors, "0 1 2 ");
 }
+
+// Started with some of 0, 1 and 2 closed, or with one of them taken by a close-on-exec file of
+// its own (as a library opens its files where a standard stream is missing), the launching
+// process still gives the companion all three: its own standard streams where it has them,
+// /dev/null for the others, and nothing of its private files.
+struct MissingStreamsCase {
+    const char* name;
+    std::vector<int> closed;         // closed in the launching process
+    bool privateFileOnFirst = false; // then a close-on-exec file takes the first of them
+
+    friend void PrintTo(const MissingStreamsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaunchWithMissingStreams : public testing::TestWithParam<MissingStreamsCase> {};
+
+TEST_P(LaunchWithMissingStreams, CompanionGetsAllThreeAndNothingElse) {
+    StandInCompanion standIn;
+    const fs::path privateFile = standIn.root() / "private";
+    std::ofstream(privateFile) << "ours";
+    std::array<std::string, 3> ours;
+    for (int fd = 0; fd <= 2; ++fd)
+        ours[fd] = fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+
+    // In a child of ours, so that this test program keeps its own streams.
+    const pid_t launcher = fork();
+    ASSERT_GE(launcher, 0);
+    if (launcher == 0) {
+        for (int fd : GetParam().closed)
+            close(fd);
+        if (GetParam().privateFileOnFirst &&
+            open(privateFile.c_str(), O_RDONLY | O_CLOEXEC) != GetParam().closed.front())
+            _exit(3);
+        TransferSettings settings;
+        LaunchTool(settings, ToolKind::Read);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(launcher, &status, 0), launcher);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    const auto starts = standIn.waitForStarts(1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].descriptors, "0 1 2 ");
+    for (int fd = 0; fd <= 2; ++fd) {
+        const bool missing = std::ranges::count(GetParam().closed, fd) > 0;
+        EXPECT_EQ(starts[0].streams[fd], missing ? "/dev/null" : ours[fd]) << "descriptor " << fd;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LaunchWithMissingStreams,
+    testing::Values(MissingStreamsCase{.name = "AllThreeClosed", .closed = {0, 1, 2}},
+                    MissingStreamsCase{.name = "StdoutClosed", .closed = {1}},
+                    MissingStreamsCase{.name = "StdinAndStderrClosed", .closed = {0, 2}},
+                    MissingStreamsCase{.name = "PrivateFileOnStdout",
+                                       .closed = {1},
+                                       .privateFileOnFirst = true},
+                    MissingStreamsCase{.name = "AllClosedPrivateFileOnStdin",
+                                       .closed = {0, 1, 2},
+                                       .privateFileOnFirst = true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LaunchTool, TwoLaunchesStartTwoProcesses) {
     StandInCompanion standIn;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,7 +18,10 @@ StandInCompanion::Start ReadStart(const fs::path& file) {
     size_t from = 0;
     for (size_t nul; (nul = text.find('\0', from)) != std::string::npos; from = nul + 1)
         start.args.push_back(text.substr(from, nul - from));
-    start.descriptors = text.substr(from + std::string("fds:").size());
+    std::istringstream lines(text.substr(from + std::string("fds:").size()));
+    std::getline(lines, start.descriptors);
+    for (std::string& stream : start.streams)
+        std::getline(lines, stream);
     return start;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -13,8 +14,9 @@
 class StandInCompanion {
 public:
     struct Start {
-        std::vector<std::string> args; // argv[1..] exactly as received
-        std::string descriptors;       // the descriptors it had open, blank-separated
+        std::vector<std::string> args;      // argv[1..] exactly as received
+        std::string descriptors;            // the descriptors it had open, blank-separated
+        std::array<std::string, 3> streams; // what 0, 1 and 2 led to, empty for a closed one
         int pid = 0;
     };
 

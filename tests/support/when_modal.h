@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -25,4 +27,22 @@ inline void WhenModal(std::function<void(QWidget*)> act, QWidget* previous = nul
         }
     });
     poll->start(10);
+}
+
+// Clicks `button` and runs `act` on the modal window the click opens, if it opens one; returns
+// that window, or nullptr when the click opened none. Nothing keeps watching after it returns.
+inline QWidget* ClickAndAnswer(QAbstractButton* button, const std::function<void(QWidget*)>& act) {
+    QWidget* shown = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            poll.stop();
+            shown = modal;
+            act(modal);
+        }
+    });
+    poll.start(10);
+    QTest::mouseClick(button, Qt::LeftButton);
+    return shown;
 }

@@ -1,4 +1,5 @@
 // Choosing the image file through the real, modal file dialogs.
+#include "file_dialog_input.h"
 #include "main_window.h"
 #include "trd_save_dialog.h"
 #include "ui_test_main.h"
@@ -16,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-// Types `name` into the file dialog's name field and presses Return.
-void TypeAndConfirm(QWidget* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QVERIFY(edit);
-    edit->setText(name); // Qt Test can only type ASCII keys
-    QTest::keyClick(edit, Qt::Key_Return);
-}
 
 void Cancel(QWidget* dialog) {
     static_cast<QDialog*>(dialog)->reject();

@@ -1,17 +1,23 @@
 // The main window as the user meets it: layout, selectors, transfer buttons, focus order.
 #include "choose_item.h"
 #include "classic_look.h"
+#include "file_dialog_input.h"
 #include "main_window.h"
 #include "stand_in_companion.h"
 #include "ui_test_main.h"
+#include "when_modal.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -188,42 +194,68 @@ private slots:
         QCOMPARE(settings.RateCode, std::string("1"));
     }
 
+    // Once a file button has chosen the image, a transfer button starts its companion at once
+    // with the settings and that image, whichever file button chose it.
     void transferButtonStartsCompanion_data() {
+        QTest::addColumn<QString>("fileButton");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("program");
-        QTest::newRow("create image") << "Button3" << "pullimg.exe";
-        QTest::newRow("write image") << "Button4" << "pushimg.exe";
+        QTest::newRow("create image, named new") << "Button1" << "Button3" << "pullimg.exe";
+        QTest::newRow("create image, opened") << "Button2" << "Button3" << "pullimg.exe";
+        QTest::newRow("write image, named new") << "Button1" << "Button4" << "pushimg.exe";
+        QTest::newRow("write image, opened") << "Button2" << "Button4" << "pushimg.exe";
     }
 
     void transferButtonStartsCompanion() {
+        QFETCH(QString, fileButton);
         QFETCH(QString, button);
         QFETCH(QString, program);
+        QTemporaryDir scratch;
+        QVERIFY(QDir(scratch.path()).mkdir("my disks"));
+        const QString image = scratch.filePath("my disks/game.trd");
+        if (fileButton == "Button2") { // opening needs an image that exists
+            QFile file(image);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         StandInCompanion standIn;
         TransferSettings settings;
-        settings.SetImagePath("/tmp/my disks/game.trd");
         TForm1 form(settings);
         form.show();
+        QVERIFY(ClickAndAnswer(form.findChild<QPushButton*>(fileButton), [&](QWidget* d) {
+            TypeAndConfirm(d, image);
+        }));
         ChooseItem(form.ComboBox1, 1);
         ChooseItem(form.ComboBox2, 1);
         ChooseItem(form.ComboBox3, 0);
-        QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
+        QWidget* asked = ClickAndAnswer(form.findChild<QPushButton*>(button),
+                                        [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+        QVERIFY(!asked);
 
+        const std::string path = QFile::encodeName(image).toStdString();
         const auto starts = standIn.waitForStarts(1);
         QCOMPARE(starts.size(), size_t(1));
-        QCOMPARE(starts[0].args, (std::vector<std::string>{"B", "1", "0", "/tmp/my disks/game.trd"}));
-        QCOMPARE(QString::fromStdString(settings.ToolCommandLine),
-                 program + " B 1 0 /tmp/my disks/game.trd");
+        QCOMPARE(starts[0].args, (std::vector<std::string>{"B", "1", "0", path}));
+        QCOMPARE(QString::fromStdString(settings.ToolCommandLine), program + " B 1 0 " + image);
     }
 
-    void createImageAtOnceUsesStartValues() {
+    // With nothing chosen, "Создать образ диска" asks first, on the name "newdisk": kept as
+    // offered, it reads the disk with the start values into newdisk.trd in the chosen folder.
+    void createImageAtOnceAsksAndUsesStartValues() {
+        QTemporaryDir scratch;
         StandInCompanion standIn;
         TransferSettings settings;
         TForm1 form(settings);
         form.show();
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QVERIFY(ClickAndAnswer(form.Button3, [&](QWidget* d) {
+            static_cast<QFileDialog*>(d)->setDirectory(scratch.path());
+            TypeAndConfirm(d, ""); // the offered name
+        }));
         const auto starts = standIn.waitForStarts(1);
         QCOMPARE(starts.size(), size_t(1));
-        QCOMPARE(starts[0].args, (std::vector<std::string>{"A", "0", "2", "newdisk.trd"}));
+        QCOMPARE(starts[0].args,
+                 (std::vector<std::string>{"A", "0", "2",
+                                           QFile::encodeName(scratch.filePath("newdisk.trd"))
+                                               .toStdString()}));
     }
 
     void tabOrder() {
