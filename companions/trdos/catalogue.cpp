@@ -13,8 +13,7 @@ std::string UnreadableReason(int firstLost, SectorsRead read) {
             ++lost;
         }
     }
-    return std::string("каталог не прочитан: ") + (lost == 1 ? "сектор " : "сектора ") +
-           sectors +
+    return std::string("каталог не прочитан: ") + (lost == 1 ? "сектор " : "сектора ") + sectors +
            " дорожки 0 нечитаем" + (lost == 1 ? "" : "ы") +
            ", а каталог до этого места не кончился, так что список файлов неизвестен";
 }
@@ -25,18 +24,20 @@ int Catalogue::Files() const {
     return int(std::ranges::count_if(entries, [](const auto& e) { return !e.Deleted(); }));
 }
 
-int Catalogue::DeletedFiles() const { return int(entries.size()) - Files(); }
+int Catalogue::DeletedFiles() const {
+    return int(entries.size()) - Files();
+}
 
-CatalogueReading ReadCatalogue(std::span<const std::uint8_t, kTrackSize> track0,
-                               SectorsRead read) {
+CatalogueReading ReadCatalogue(std::span<const std::uint8_t, kTrackSize> track0, SectorsRead read) {
     Catalogue catalogue;
     bool ended = false;
     for (int sector = 1; sector <= kCatalogueSectors && !ended; ++sector) {
         if (!read[std::size_t(sector - 1)])
             return CatalogueUnreadable{UnreadableReason(sector, read)};
         for (int slot = 0; slot < kEntriesPerSector && !ended; ++slot) {
-            const auto bytes = track0.subspan(std::size_t(sector - 1) * kSectorSize +
-                                                  std::size_t(slot) * kCatalogueEntrySize)
+            const auto bytes = track0
+                                   .subspan(std::size_t(sector - 1) * kSectorSize +
+                                            std::size_t(slot) * kCatalogueEntrySize)
                                    .first<kCatalogueEntrySize>();
             ended = bytes[0] == kEndOfCatalogue;
             if (!ended)
@@ -44,8 +45,7 @@ CatalogueReading ReadCatalogue(std::span<const std::uint8_t, kTrackSize> track0,
         }
     }
     if (read[kInfoSectorNumber - 1]) {
-        catalogue.info = ParseDiskInfo(
-            track0.subspan(kInfoSectorOffset).first<kSectorSize>());
+        catalogue.info = ParseDiskInfo(track0.subspan(kInfoSectorOffset).first<kSectorSize>());
     }
     return catalogue;
 }

@@ -22,7 +22,7 @@ struct Catalogue {
     // and disk type are unknown.
     std::optional<DiskInfo> info;
 
-    int Files() const;        // not deleted
+    int Files() const; // not deleted
     int DeletedFiles() const;
 };
 
@@ -38,5 +38,4 @@ using CatalogueReading = std::variant<Catalogue, CatalogueUnreadable>;
 // sectors after the end mark held no entries, so they cost nothing. An unreadable sector
 // before the end mark makes the catalogue unreadable, even if later sectors read: whether the
 // catalogue ended in the lost sector, and so which later entries are real, can't be known.
-CatalogueReading ReadCatalogue(std::span<const std::uint8_t, kTrackSize> track0,
-                               SectorsRead read);
+CatalogueReading ReadCatalogue(std::span<const std::uint8_t, kTrackSize> track0, SectorsRead read);

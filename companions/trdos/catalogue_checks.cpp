@@ -60,13 +60,13 @@ void CheckIdAndType(const DiskInfo& info, const DiskGeometry& geometry,
                                 ", а TR-DOS знает только 0x16..0x19: TR-DOS не узнает размер "
                                 "диска и может отказаться писать на него"});
     } else if (*typed != geometry) {
-        warnings.push_back(
-            {CheckFinding::DiskType,
-             "тип диска " + Hex(info.diskType) + " (" + GeometryText(*typed) + "), а у диска " +
-                 GeometryText(geometry) + ": TR-DOS считает размер по типу и " +
-                 (typed->Tracks() > geometry.Tracks()
-                      ? "станет писать на дорожки, которых у диска нет"
-                      : "не увидит часть дорожек диска")});
+        warnings.push_back({CheckFinding::DiskType,
+                            "тип диска " + Hex(info.diskType) + " (" + GeometryText(*typed) +
+                                "), а у диска " + GeometryText(geometry) +
+                                ": TR-DOS считает размер по типу и " +
+                                (typed->Tracks() > geometry.Tracks()
+                                     ? "станет писать на дорожки, которых у диска нет"
+                                     : "не увидит часть дорожек диска")});
     }
 }
 
@@ -107,13 +107,14 @@ void CheckFreeSpace(const Catalogue& catalogue, const DiskInfo& info, const Disk
     if (info.firstFreeSector >= kSectorsPerTrack || firstFree != end)
         warnings.push_back(
             {CheckFinding::FirstFree,
-             "первый свободный сектор по служебному сектору (байты 0xE1, 0xE2): дорожка " +
+             "первый свободный сектор в служебном секторе (байты 0xE1, 0xE2) — дорожка " +
                  std::to_string(info.firstFreeTrack) + ", сектор " +
-                 std::to_string(info.firstFreeSector + 1) + ", а файлы каталога кончаются перед " +
-                 Position(end) + ": " +
+                 std::to_string(info.firstFreeSector + 1) + ", а по каталогу — " + Position(end) +
+                 ": " +
                  (firstFree < end ? "TR-DOS запишет следующий файл поверх уже записанных"
                                   : "TR-DOS не использует сектора между ними (" +
-                                        std::to_string(firstFree - end) + "), пока диск не "
+                                        std::to_string(firstFree - end) +
+                                        "), пока диск не "
                                         "сжат")});
 }
 
@@ -128,15 +129,15 @@ void CheckPlacement(const Catalogue& catalogue, const DiskGeometry& geometry,
         if (entry.FirstDiskSector() < kFirstFileSector)
             warnings.push_back({CheckFinding::SystemTrack, SystemTrackText(entry)});
         if (entry.EndDiskSector() > diskEnd)
-            warnings.push_back(
-                {CheckFinding::PastDiskEnd,
-                 FileText(entry) + " (начало — " + Position(entry.FirstDiskSector()) +
-                     ", секторов " + std::to_string(entry.sectors) +
-                     ") выходит за конец диска (дорожек " + std::to_string(geometry.Tracks()) +
-                     "): последних " +
-                     std::to_string(entry.EndDiskSector() -
-                                    std::max(diskEnd, entry.FirstDiskSector())) +
-                     " его секторов на диске нет, файл неполный"});
+            warnings.push_back({CheckFinding::PastDiskEnd,
+                                FileText(entry) + " (начало — " +
+                                    Position(entry.FirstDiskSector()) + ", секторов " +
+                                    std::to_string(entry.sectors) +
+                                    ") выходит за конец диска (дорожек " +
+                                    std::to_string(geometry.Tracks()) + "): последних " +
+                                    std::to_string(entry.EndDiskSector() -
+                                                   std::max(diskEnd, entry.FirstDiskSector())) +
+                                    " его секторов на диске нет, файл неполный"});
     }
     // Sorted by start, an entry overlaps an earlier one exactly when it starts before the
     // furthest end so far; each is reported once, with the file it runs into.
@@ -146,12 +147,12 @@ void CheckPlacement(const Catalogue& catalogue, const DiskGeometry& geometry,
         if (furthest && entry->FirstDiskSector() < furthest->EndDiskSector()) {
             const int shared = std::min(entry->EndDiskSector(), furthest->EndDiskSector()) -
                                entry->FirstDiskSector();
-            warnings.push_back({CheckFinding::Overlap,
-                                FileText(*furthest) + " и " + FileText(*entry) +
-                                    " занимают одни и те же сектора (общих " +
-                                    std::to_string(shared) + ", первый — " +
-                                    Position(entry->FirstDiskSector()) +
-                                    "): хотя бы один из них испорчен"});
+            warnings.push_back(
+                {CheckFinding::Overlap, FileText(*furthest) + " и " + FileText(*entry) +
+                                            " занимают одни и те же сектора (общих " +
+                                            std::to_string(shared) + ", первый — " +
+                                            Position(entry->FirstDiskSector()) +
+                                            "): хотя бы один из них испорчен"});
         }
         if (!furthest || entry->EndDiskSector() > furthest->EndDiskSector())
             furthest = entry;

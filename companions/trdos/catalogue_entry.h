@@ -26,7 +26,7 @@ inline constexpr int DiskSectorIndex(int logicalTrack, int sectorFromZero) {
 
 struct CatalogueEntry {
     std::array<std::uint8_t, 8> name{}; // blank-padded
-    std::uint8_t type = 'C';           // 'B' BASIC, 'C' code, 'D' data array, '#' stream, ...
+    std::uint8_t type = 'C';            // 'B' BASIC, 'C' code, 'D' data array, '#' stream, ...
     // BASIC: length of program and variables, then length of the program alone (the autostart
     // line follows the body in the file itself). Code: load address, then length. Data arrays
     // and streams: (unused or part number), then length.

@@ -10,12 +10,12 @@
 
 // One file of the catalogue, ready for a table.
 struct CatalogueRow {
-    std::string name;                 // as TR-DOS shows it, with the type: "GAME.B"
-    char type = 'C';                  // as shown ('?' for an unprintable byte)
-    int bytes = 0;                    // BASIC: program and variables
+    std::string name; // as TR-DOS shows it, with the type: "GAME.B"
+    char type = 'C';  // as shown ('?' for an unprintable byte)
+    int bytes = 0;    // BASIC: program and variables
     int sectors = 0;
-    int track = 0;                    // logical track of the first sector
-    int sector = 1;                   // 1..16, as the sector IDs count
+    int track = 0;                      // logical track of the first sector
+    int sector = 1;                     // 1..16, as the sector IDs count
     std::optional<int> autostartLine{}; // BASIC, when saved with LINE
     std::optional<int> codeAddress{};   // code: where it loads
 };

@@ -10,8 +10,8 @@ DamageReport AssessDamage(const Catalogue& catalogue, std::span<const SectorAddr
         ++report.files;
         DamagedFile damage{entry, {}};
         for (const SectorAddress& address : unreadable) {
-            const int inFile = DiskSectorIndex(address.logicalTrack, address.sector - 1) -
-                               entry.FirstDiskSector();
+            const int inFile =
+                DiskSectorIndex(address.logicalTrack, address.sector - 1) - entry.FirstDiskSector();
             if (inFile >= 0 && inFile < entry.sectors)
                 damage.lostSectors.push_back(inFile + 1);
         }

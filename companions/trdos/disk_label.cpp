@@ -2,7 +2,9 @@
 
 #include "shown_text.h"
 
-std::string LabelText(const DiskLabel& label) { return ShownText(label); }
+std::string LabelText(const DiskLabel& label) {
+    return ShownText(label);
+}
 
 DiskLabel LabelFromFileName(std::string_view path) {
     std::string_view name = path.substr(path.find_last_of('/') + 1);

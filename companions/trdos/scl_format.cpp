@@ -24,8 +24,7 @@ std::string Hex(std::uint32_t value) {
 
 SclProblem CutShort(std::string what, std::size_t needed, std::size_t size) {
     return {"образ SCL обрезан: " + std::move(what) + " нужно " + std::to_string(needed) +
-            " байт, а в файле " + std::to_string(size) +
-            "; возьмите целый файл из источника"};
+            " байт, а в файле " + std::to_string(size) + "; возьмите целый файл из источника"};
 }
 
 SclProblem TooManyFiles(std::size_t count) {
@@ -70,14 +69,14 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
     std::size_t offset = headersEnd;
     for (int index = 0; index < count; ++index) {
         std::array<std::uint8_t, kCatalogueEntrySize> entry{};
-        std::copy_n(bytes.begin() + std::ptrdiff_t(kFirstHeader + std::size_t(index) * kSclHeaderSize),
+        std::copy_n(bytes.begin() +
+                        std::ptrdiff_t(kFirstHeader + std::size_t(index) * kSclHeaderSize),
                     kSclHeaderSize, entry.begin());
         SclFile file{DecodeEntry(entry), {}};
         const std::size_t size = std::size_t(file.header.sectors) * kSectorSize;
         if (bytes.size() < offset + size)
             return CutShort("для файла " + ShownName(file.header) + " (" +
-                                std::to_string(index + 1) + "-го из " + std::to_string(count) +
-                                ")",
+                                std::to_string(index + 1) + "-го из " + std::to_string(count) + ")",
                             offset + size, bytes.size());
         file.contents.assign(bytes.begin() + std::ptrdiff_t(offset),
                              bytes.begin() + std::ptrdiff_t(offset + size));
@@ -85,15 +84,14 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
         image.files.push_back(std::move(file));
     }
     if (bytes.size() < offset + kChecksumSize)
-        return CutShort("для контрольной суммы после файлов", offset + kChecksumSize,
-                        bytes.size());
+        return CutShort("для контрольной суммы после файлов", offset + kChecksumSize, bytes.size());
     if (bytes.size() > offset + kChecksumSize)
         return SclProblem{"после контрольной суммы образа SCL ещё " +
                           std::to_string(bytes.size() - offset - kChecksumSize) +
                           " байт: файл повреждён или это не SCL"};
-    const std::uint32_t stored = std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-                                 std::uint32_t(bytes[offset + 2]) << 16 |
-                                 std::uint32_t(bytes[offset + 3]) << 24;
+    const std::uint32_t stored =
+        std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
+        std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
     const std::uint32_t computed = Sum(bytes.first(offset));
     if (stored != computed)
         return SclProblem{"контрольная сумма образа SCL не сходится (записана " + Hex(stored) +

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> SclToTrd(const SclImage& image, const DiskLabel& label
         entry.firstSector = std::uint8_t(next % kSectorsPerTrack);
         const auto bytes = EncodeEntry(entry);
         std::ranges::copy(bytes, trd.begin() + std::ptrdiff_t(index * kCatalogueEntrySize));
-        const std::size_t size = std::min(file.contents.size(), std::size_t(entry.sectors) * kSectorSize);
+        const std::size_t size =
+            std::min(file.contents.size(), std::size_t(entry.sectors) * kSectorSize);
         std::copy_n(file.contents.begin(), size,
                     trd.begin() + std::ptrdiff_t(std::size_t(next) * kSectorSize));
         next += entry.sectors;

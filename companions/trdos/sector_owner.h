@@ -12,12 +12,12 @@ struct SectorAddress {
 };
 
 enum class SectorRole {
-    File,          // a file's data
-    DeletedFile,   // a deleted file's data: space still used, the file is gone anyway
+    File,               // a file's data
+    DeletedFile,        // kept until the disk is compacted; no listed file loses anything
     CatalogueSector,    // track 0, sectors 1..8
-    InfoSector,    // track 0, sector 9
+    InfoSector,         // track 0, sector 9
     UnusedSystemSector, // track 0, sectors 10..16: TR-DOS keeps nothing there
-    FreeSpace,     // no file's data
+    FreeSpace,          // no file's data
 };
 
 // What a sector held. Files occupy consecutive sectors from their first track and sector. Where
@@ -25,8 +25,8 @@ enum class SectorRole {
 // Track 0 sectors 1..9 are always the catalogue and the info sector, whatever entries claim.
 struct SectorOwner {
     SectorRole role = SectorRole::FreeSpace;
-    CatalogueEntry file{};  // File and DeletedFile only
-    int sectorInFile = 0;   // 1 = the file's first sector
+    CatalogueEntry file{}; // File and DeletedFile only
+    int sectorInFile = 0;  // 1 = the file's first sector
 };
 
 SectorOwner OwnerOfSector(const Catalogue& catalogue, SectorAddress address);

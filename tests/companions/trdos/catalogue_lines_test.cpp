@@ -13,17 +13,24 @@ std::size_t Columns(const std::string& line) {
 }
 
 const FixtureDisk kGames{
-    .files = {{.name = "boot", .type = 'B', .param1 = 495, .param2 = 360, .sectors = 2,
-               .autostart = 10},
-              {.name = "GAME", .type = 'B', .param1 = 40000, .param2 = 39000, .sectors = 157,
-               .autostart = 9999},
-              {.name = "NOLINE", .type = 'B', .param1 = 100, .param2 = 100, .sectors = 1,
-               .autostart = 32768},
-              {.name = "gone", .sectors = 3, .deleted = true},
-              {.name = "SCREEN", .type = 'C', .param1 = 16384, .param2 = 6912, .sectors = 27},
-              {.name = "SCORES", .type = 'D', .param1 = 0, .param2 = 65535, .sectors = 255},
-              {.name = "LISTING", .type = '#', .param1 = 0x2000, .param2 = 4096,
-               .sectors = 16}},
+    .files =
+        {{.name = "boot", .type = 'B', .param1 = 495, .param2 = 360, .sectors = 2, .autostart = 10},
+         {.name = "GAME",
+          .type = 'B',
+          .param1 = 40000,
+          .param2 = 39000,
+          .sectors = 157,
+          .autostart = 9999},
+         {.name = "NOLINE",
+          .type = 'B',
+          .param1 = 100,
+          .param2 = 100,
+          .sectors = 1,
+          .autostart = 32768},
+         {.name = "gone", .sectors = 3, .deleted = true},
+         {.name = "SCREEN", .type = 'C', .param1 = 16384, .param2 = 6912, .sectors = 27},
+         {.name = "SCORES", .type = 'D', .param1 = 0, .param2 = 65535, .sectors = 255},
+         {.name = "LISTING", .type = '#', .param1 = 0x2000, .param2 = 4096, .sectors = 16}},
     .label = "MY GAMES"};
 
 TEST(CatalogueLines, ShowLabelCountsAndOneAlignedLinePerFile) {

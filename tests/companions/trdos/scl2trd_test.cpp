@@ -93,19 +93,20 @@ TEST_P(AgainstScl2trd, GivesTheSameImageButForLabelAndItsMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AgainstScl2trd,
-    testing::Values(
-        Scl2trdCase{"Empty", {}},
-        Scl2trdCase{"OneOfEachType",
-                    {Header("boot", 'B', 495, 360, 2), Header("SCREEN", 'C', 16384, 6912, 27),
-                     Header("TABLE", 'D', 0, 300, 2), Header("LISTING", '#', 0x2000, 4096, 16),
-                     Header("EMPTY", 'C', 0, 0, 0), Header("BIG", 'C', 24576, 65280, 255),
-                     Header("x", 'Z', 1, 2, 1)}},
-        Scl2trdCase{"FullCatalogue", Parts(128, 19)},
-        Scl2trdCase{"FullDisk", [] {
-                        auto headers = Parts(127, 20);
-                        headers.push_back(Header("LAST", 'C', 0, 1024, 4));
-                        return headers;
-                    }()}),
+    testing::Values(Scl2trdCase{"Empty", {}},
+                    Scl2trdCase{
+                        "OneOfEachType",
+                        {Header("boot", 'B', 495, 360, 2), Header("SCREEN", 'C', 16384, 6912, 27),
+                         Header("TABLE", 'D', 0, 300, 2), Header("LISTING", '#', 0x2000, 4096, 16),
+                         Header("EMPTY", 'C', 0, 0, 0), Header("BIG", 'C', 24576, 65280, 255),
+                         Header("x", 'Z', 1, 2, 1)}},
+                    Scl2trdCase{"FullCatalogue", Parts(128, 19)},
+                    Scl2trdCase{"FullDisk",
+                                [] {
+                                    auto headers = Parts(127, 20);
+                                    headers.push_back(Header("LAST", 'C', 0, 1024, 4));
+                                    return headers;
+                                }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -24,8 +24,8 @@ struct SclEntry {
 
 // An SCL file put together byte by byte; file i's sector s is filled with i * 16 + s.
 std::vector<std::uint8_t> MakeScl(const std::vector<SclEntry>& files) {
-    std::vector<std::uint8_t> scl{'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R',
-                                  std::uint8_t(files.size())};
+    std::vector<std::uint8_t> scl{
+        'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R', std::uint8_t(files.size())};
     for (const SclEntry& file : files) {
         std::string name = file.name;
         name.resize(8, ' ');
@@ -148,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "контрольная сумма образа SCL не сходится"},
         RefusalCase{"HeaderByteChanged", Changed(MakeScl(kFiles), 12, -1),
                     "контрольная сумма образа SCL не сходится"},
-        RefusalCase{"ChecksumChanged", Changed(MakeScl(kFiles), kSclSize - 4, 1),
-                    "не сходится"},
+        RefusalCase{"ChecksumChanged", Changed(MakeScl(kFiles), kSclSize - 4, 1), "не сходится"},
         RefusalCase{"BytesAfterTheChecksum", Cut(MakeScl(kFiles), kSclSize + 2),
                     "после контрольной суммы образа SCL ещё 2 байт"},
         RefusalCase{"MoreFilesThanTheCatalogueHolds", MakeScl(Files(129, 0)),
@@ -165,8 +164,8 @@ TEST(SclToTrd, LaysTheFilesOutFromTrackOneAsAFreshTrDosDisk) {
     ASSERT_EQ(trd.size(), 655360u);
 
     // Catalogue entries: the SCL header, then first sector and track.
-    const std::vector<std::uint8_t> firstEntry{'b', 'o', 'o', 't', ' ', ' ', ' ', ' ', 'B',
-                                               44,  1,   24,  1,   2,   0,   1};
+    const std::vector<std::uint8_t> firstEntry{'b', 'o', 'o', 't', ' ', ' ', ' ', ' ',
+                                               'B', 44,  1,   24,  1,   2,   0,   1};
     EXPECT_TRUE(std::equal(firstEntry.begin(), firstEntry.end(), trd.begin()));
     EXPECT_EQ(trd[16 + 14], 2); // GAME: track 1 sector 2
     EXPECT_EQ(trd[16 + 15], 1);
@@ -186,7 +185,8 @@ TEST(SclToTrd, LaysTheFilesOutFromTrackOneAsAFreshTrDosDisk) {
     std::fill_n(&info[0xEA], 9, ' ');
     std::copy_n("DEMO    ", 8, &info[0xF5]);
     EXPECT_TRUE(std::equal(info.begin(), info.end(), trd.begin() + 0x800));
-    EXPECT_TRUE(std::all_of(trd.begin() + 0x900, trd.begin() + 0x1000, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(trd.begin() + 0x900, trd.begin() + 0x1000, [](auto b) { return b == 0; }));
 
     // The files' sectors, one after another, then nothing.
     const auto scl = MakeScl(kFiles);
@@ -226,13 +226,11 @@ TEST(SclRoundTrip, SclToTrdAndBackGivesTheSameBytes) {
 
 TEST(SclRoundTrip, TrdToSclAndBackKeepsTheLiveFilesInOrder) {
     // Files out of disk order, a deleted one between them, and a gap before the last.
-    const auto original = MakeTrd({.files = {{.name = "FIRST", .type = 'B', .param1 = 700,
-                                              .param2 = 650, .sectors = 3},
-                                             {.name = "DELETED", .sectors = 5, .deleted = true},
-                                             {.name = "HIGH", .param1 = 1, .param2 = 2,
-                                              .sectors = 9, .at = 900},
-                                             {.name = "LOW", .type = 'D', .param2 = 300,
-                                              .sectors = 2, .at = 40}}});
+    const auto original = MakeTrd(
+        {.files = {{.name = "FIRST", .type = 'B', .param1 = 700, .param2 = 650, .sectors = 3},
+                   {.name = "DELETED", .sectors = 5, .deleted = true},
+                   {.name = "HIGH", .param1 = 1, .param2 = 2, .sectors = 9, .at = 900},
+                   {.name = "LOW", .type = 'D', .param2 = 300, .sectors = 2, .at = 40}}});
     const Catalogue before = std::get<Catalogue>(WholeTrack0(original));
     const auto scl = Scl(TrdToScl(before, original));
     const auto trd = SclToTrd(Parsed(scl), Label("COPY"));
@@ -271,8 +269,8 @@ TEST(TrdToScl, RefusesAnUnreadableCatalogueWithAHintToUseTrd) {
 }
 
 TEST(TrdToScl, RefusesAFileThatRunsPastTheEndOfTheImage) {
-    const auto trd = MakeTrd({.files = {{.name = "OK"}, {.name = "LONG", .sectors = 30,
-                                                          .at = 2540}}});
+    const auto trd =
+        MakeTrd({.files = {{.name = "OK"}, {.name = "LONG", .sectors = 30, .at = 2540}}});
     const auto made = TrdToScl(WholeTrack0(trd), trd);
     ASSERT_TRUE(std::holds_alternative<SclProblem>(made));
     EXPECT_NE(std::get<SclProblem>(made).reason.find("файл LONG.C выходит за конец диска"),

@@ -41,24 +41,28 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"FilesLastSector", {1, 12}, File, "файл GAME.B (сектор 12 из 12)"},
         OwnerCase{"DeletedFile", {1, 13}, DeletedFile, "удалённый файл"},
         OwnerCase{"FileAfterTheDeletedOne", {2, 2}, File, "файл CODE.C (сектор 1 из 3)"},
-        OwnerCase{"RightAfterTheLastFile", {2, 5}, FreeSpace,
-                  "свободное место (данные не потеряны)"},
-        OwnerCase{"LastSectorOfTheDisk", {159, 16}, FreeSpace,
-                  "свободное место (данные не потеряны)"},
+        OwnerCase{
+            "RightAfterTheLastFile", {2, 5}, FreeSpace, "свободное место (данные не потеряны)"},
+        OwnerCase{
+            "LastSectorOfTheDisk", {159, 16}, FreeSpace, "свободное место (данные не потеряны)"},
         OwnerCase{"CatalogueFirst", {0, 1}, CatalogueSector, "каталог"},
         OwnerCase{"CatalogueLast", {0, 8}, CatalogueSector, "каталог"},
         OwnerCase{"InfoSector", {0, 9}, InfoSector, "служебный сектор"},
-        OwnerCase{"AfterTheInfoSector", {0, 10}, UnusedSystemSector,
+        OwnerCase{"AfterTheInfoSector",
+                  {0, 10},
+                  UnusedSystemSector,
                   "неиспользуемый сектор дорожки 0 (данные не потеряны)"},
-        OwnerCase{"EndOfTrackZero", {0, 16}, UnusedSystemSector,
+        OwnerCase{"EndOfTrackZero",
+                  {0, 16},
+                  UnusedSystemSector,
                   "неиспользуемый сектор дорожки 0 (данные не потеряны)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SectorOwners, WhereEntriesOverlapALiveFileWinsOverADeletedOne) {
-    const Catalogue catalogue = ReadFixtureCatalogue(
-        MakeTrd({.files = {{.name = "GONE", .sectors = 4, .deleted = true},
-                           {.name = "OVER", .sectors = 4, .at = 18},
-                           {.name = "ALSO", .sectors = 4, .at = 19}}}));
+    const Catalogue catalogue =
+        ReadFixtureCatalogue(MakeTrd({.files = {{.name = "GONE", .sectors = 4, .deleted = true},
+                                                {.name = "OVER", .sectors = 4, .at = 18},
+                                                {.name = "ALSO", .sectors = 4, .at = 19}}}));
     const SectorOwner owner = OwnerOfSector(catalogue, {1, 4}); // disk sector 19
     EXPECT_EQ(SectorOwnerText(owner), "файл OVER.C (сектор 2 из 4)");
     EXPECT_EQ(SectorOwnerText(OwnerOfSector(catalogue, {1, 2})), "удалённый файл");
@@ -76,7 +80,7 @@ TEST(SectorOwners, ACatalogueEntryOnTrackZeroDoesNotHideTheCatalogue) {
 
 TEST(DamageReport, ListsEachDamagedFileWithItsLostSectorsOnce) {
     const Catalogue catalogue = ReadFixtureCatalogue(MakeTrd(kDisk));
-    const std::vector<SectorAddress> unreadable{{1, 4}, {2, 5}, {0, 1}, {1, 3}, {0, 9},
+    const std::vector<SectorAddress> unreadable{{1, 4},  {2, 5}, {0, 1}, {1, 3}, {0, 9},
                                                 {1, 13}, {2, 2}, {1, 3}, {0, 12}};
     const DamageReport report = AssessDamage(catalogue, unreadable);
     EXPECT_EQ(report.files, 2);
@@ -86,10 +90,10 @@ TEST(DamageReport, ListsEachDamagedFileWithItsLostSectorsOnce) {
     EXPECT_EQ(report.damaged[0].lostSectors, (std::vector<int>{3, 4}));
     EXPECT_EQ(ShownName(report.damaged[1].file), "CODE.C");
     EXPECT_EQ(report.damaged[1].lostSectors, (std::vector<int>{1}));
-    EXPECT_EQ(DamageLines(report),
-              (std::vector<std::string>{"Файлы целы: 0 из 2; повреждены:",
-                                        "  GAME.B: сектора 3, 4 из 12",
-                                        "  CODE.C: сектор 1 из 3"}));
+    EXPECT_EQ(
+        DamageLines(report),
+        (std::vector<std::string>{"Файлы целы: 0 из 2; повреждены:", "  GAME.B: сектора 3, 4 из 12",
+                                  "  CODE.C: сектор 1 из 3"}));
 }
 
 TEST(DamageReport, SectorsOutsideLiveFilesLeaveEveryFileWhole) {
@@ -110,8 +114,7 @@ TEST(DamageReport, ASectorSharedByOverlappingFilesDamagesBoth) {
     EXPECT_EQ(report.WholeFiles(), 1);
     EXPECT_EQ(DamageLines(report),
               (std::vector<std::string>{"Файлы целы: 1 из 3; повреждены:",
-                                        "  FIRST.C: сектор 4 из 4",
-                                        "  SECOND.C: сектор 2 из 4"}));
+                                        "  FIRST.C: сектор 4 из 4", "  SECOND.C: сектор 2 из 4"}));
 }
 
 TEST(DamageReport, AnEmptyDiskHasNoFilesToLose) {

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <variant>
 
-std::size_t EntryOffset(int index) { return std::size_t(index) * 16; }
+std::size_t EntryOffset(int index) {
+    return std::size_t(index) * 16;
+}
 
 std::vector<std::uint8_t> MakeTrd(const FixtureDisk& disk) {
     std::vector<std::uint8_t> trd(disk.geometry.ImageSize(), 0);
@@ -62,8 +64,7 @@ std::vector<std::uint8_t> MakeTrd(const FixtureDisk& disk) {
 }
 
 Catalogue ReadFixtureCatalogue(const std::vector<std::uint8_t>& trd) {
-    const auto reading =
-        ReadCatalogue(std::span(trd).first<kTrackSize>(), SectorsRead().set());
+    const auto reading = ReadCatalogue(std::span(trd).first<kTrackSize>(), SectorsRead().set());
     if (const auto* unreadable = std::get_if<CatalogueUnreadable>(&reading))
         throw std::runtime_error(unreadable->reason);
     return std::get<Catalogue>(reading);

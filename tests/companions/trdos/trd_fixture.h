@@ -12,14 +12,14 @@
 
 // A file to put on a fixture disk.
 struct FixtureFile {
-    std::string name;               // up to 8 characters, blank-padded on the disk
+    std::string name; // up to 8 characters, blank-padded on the disk
     char type = 'C';
     std::uint16_t param1 = 0;
     std::uint16_t param2 = 0;
     int sectors = 1;
     bool deleted = false;           // first name byte 0x01
     std::optional<int> at{};        // disk sector index (track * 16 + sector); default: next
-    std::optional<int> autostart{};  // BASIC: 0x80 0xAA and the line after param1 bytes
+    std::optional<int> autostart{}; // BASIC: 0x80 0xAA and the line after param1 bytes
 };
 
 // A disk as TR-DOS would have left it after saving (and deleting) these files in this order;
