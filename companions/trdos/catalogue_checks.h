@@ -1,0 +1,36 @@
+#pragma once
+
+#include "catalogue.h"
+#include "trdos_geometry.h"
+
+#include <string>
+#include <vector>
+
+// What a consistency check found. The copy goes on whatever is found: these are warnings.
+enum class CheckFinding {
+    InfoSectorUnread, // nothing of the info sector could be checked
+    TrDosId,          // 0xE7 is not 0x10
+    DiskType,         // 0xE3 unknown, or a size other than the disk's
+    FileCount,        // 0xE4 against the catalogue's entries, deleted ones included
+    DeletedCount,     // 0xF4 against the catalogue's deleted entries
+    FreeSectors,      // 0xE5..0xE6 against what the files leave free
+    FirstFree,        // 0xE1/0xE2 against where the files end
+    PastDiskEnd,      // a file runs past the last track
+    SystemTrack,      // a file starts on track 0, over the catalogue
+    Overlap,          // two files claim the same sectors
+    Label,            // unprintable bytes in the label
+};
+
+struct CatalogueWarning {
+    CheckFinding finding;
+    std::string text; // Russian: what was found and what it means for the user
+};
+
+// Checks the catalogue and the info sector against each other and against the disk: geometry
+// is what the pull found on the disk, or what an image's type byte and size give. Files end
+// where the last entry ends (deleted ones included: their space stays used), at track 1
+// sector 0 on an empty disk; TR-DOS expects the free space to start there and run to the end
+// of the disk. Positions are shown with sectors numbered 1..16, as on the disk and in the
+// copy's other messages (the catalogue itself counts 0..15).
+std::vector<CatalogueWarning> CheckConsistency(const Catalogue& catalogue,
+                                               const DiskGeometry& geometry);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "catalogue_entry.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// An SCL file holds only the files: the signature "SINCLAIR", the number of files (1 byte),
+// a 14-byte header per file (a catalogue entry without first sector and track), the files'
+// sectors one after another, and a 32-bit little-endian sum of all the bytes before it.
+inline constexpr std::string_view kSclSignature = "SINCLAIR";
+inline constexpr int kSclHeaderSize = 14;
+
+// What fits on a fresh 80 x 2 disk: the catalogue's 128 entries, and every track but track 0.
+inline constexpr int kSclMaxFiles = kCatalogueEntries;
+inline constexpr int kSclMaxSectors = (80 * 2 - 1) * kSectorsPerTrack;
+
+struct SclFile {
+    CatalogueEntry header;              // firstSector and firstTrack are 0: SCL has none
+    std::vector<std::uint8_t> contents; // header.sectors x 256 bytes
+};
+
+struct SclImage {
+    std::vector<SclFile> files;
+};
+
+// Why an SCL is refused, in words for the user (Russian).
+struct SclProblem {
+    std::string reason;
+};
+
+// How the push tells an SCL from a .trd, whatever the file is called.
+bool HasSclSignature(std::span<const std::uint8_t> bytes);
+
+// Refuses a missing signature, a file cut short, a wrong checksum, bytes after the checksum,
+// and files that don't fit on an 80 x 2 disk.
+std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes);
+
+// Too many files or sectors for a fresh 80 x 2 disk; none when they fit.
+std::optional<SclProblem> SclFitProblem(const SclImage& image);
+
+// The SCL file's bytes, checksum included.
+std::vector<std::uint8_t> EncodeScl(const SclImage& image);

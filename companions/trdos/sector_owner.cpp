@@ -1,0 +1,58 @@
+#include "sector_owner.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<SectorRole> SystemRole(SectorAddress address) {
+    if (address.logicalTrack != 0)
+        return std::nullopt;
+    if (address.sector <= kCatalogueSectors)
+        return SectorRole::CatalogueSector;
+    if (address.sector == kInfoSectorNumber)
+        return SectorRole::InfoSector;
+    return std::nullopt;
+}
+
+bool Holds(const CatalogueEntry& entry, int diskSector) {
+    return diskSector >= entry.FirstDiskSector() && diskSector < entry.EndDiskSector();
+}
+
+} // namespace
+
+SectorOwner OwnerOfSector(const Catalogue& catalogue, SectorAddress address) {
+    if (const auto role = SystemRole(address))
+        return {*role};
+    const int diskSector = DiskSectorIndex(address.logicalTrack, address.sector - 1);
+    const CatalogueEntry* deleted = nullptr;
+    for (const CatalogueEntry& entry : catalogue.entries) {
+        if (!Holds(entry, diskSector))
+            continue;
+        if (!entry.Deleted())
+            return {SectorRole::File, entry, diskSector - entry.FirstDiskSector() + 1};
+        if (!deleted)
+            deleted = &entry;
+    }
+    if (deleted)
+        return {SectorRole::DeletedFile, *deleted, diskSector - deleted->FirstDiskSector() + 1};
+    return {address.logicalTrack == 0 ? SectorRole::UnusedSystemSector : SectorRole::FreeSpace};
+}
+
+std::string SectorOwnerText(const SectorOwner& owner) {
+    switch (owner.role) {
+    case SectorRole::File:
+        return "файл " + ShownName(owner.file) + " (сектор " + std::to_string(owner.sectorInFile) +
+               " из " + std::to_string(owner.file.sectors) + ")";
+    case SectorRole::DeletedFile:
+        return "удалённый файл";
+    case SectorRole::CatalogueSector:
+        return "каталог";
+    case SectorRole::InfoSector:
+        return "служебный сектор";
+    case SectorRole::UnusedSystemSector:
+        return "неиспользуемый сектор дорожки 0 (данные не потеряны)";
+    case SectorRole::FreeSpace:
+        break;
+    }
+    return "свободное место (данные не потеряны)";
+}

@@ -1,0 +1,290 @@
+// SCL images: reading and refusing them, laying them out as a fresh TR-DOS disk, and back.
+#include "catalogue.h"
+#include "file_contents.h"
+#include "scl_format.h"
+#include "scl_to_trd.h"
+#include "trd_fixture.h"
+#include "trd_to_scl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+struct SclEntry {
+    std::string name;
+    char type = 'C';
+    std::uint16_t param1 = 0;
+    std::uint16_t param2 = 0;
+    int sectors = 1;
+};
+
+// An SCL file put together byte by byte; file i's sector s is filled with i * 16 + s.
+std::vector<std::uint8_t> MakeScl(const std::vector<SclEntry>& files) {
+    std::vector<std::uint8_t> scl{
+        'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R', std::uint8_t(files.size())};
+    for (const SclEntry& file : files) {
+        std::string name = file.name;
+        name.resize(8, ' ');
+        scl.insert(scl.end(), name.begin(), name.end());
+        scl.push_back(std::uint8_t(file.type));
+        for (std::uint16_t param : {file.param1, file.param2}) {
+            scl.push_back(std::uint8_t(param));
+            scl.push_back(std::uint8_t(param >> 8));
+        }
+        scl.push_back(std::uint8_t(file.sectors));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        for (int s = 0; s < files[i].sectors; ++s)
+            scl.insert(scl.end(), 256, std::uint8_t(i * 16 + std::size_t(s)));
+    std::uint32_t sum = 0;
+    for (std::uint8_t byte : scl)
+        sum += byte;
+    for (int shift = 0; shift < 32; shift += 8)
+        scl.push_back(std::uint8_t(sum >> shift));
+    return scl;
+}
+
+const std::vector<SclEntry> kFiles{
+    {.name = "boot", .type = 'B', .param1 = 300, .param2 = 280, .sectors = 2},
+    {.name = "GAME", .param1 = 24576, .param2 = 40000, .sectors = 157},
+    {.name = "MUSIC", .param1 = 49152, .param2 = 5000, .sectors = 20}};
+
+SclImage Parsed(const std::vector<std::uint8_t>& bytes) {
+    auto result = ParseScl(bytes);
+    if (const auto* problem = std::get_if<SclProblem>(&result))
+        throw std::runtime_error(problem->reason);
+    return std::get<SclImage>(std::move(result));
+}
+
+std::vector<std::uint8_t> Scl(const std::variant<std::vector<std::uint8_t>, SclProblem>& made) {
+    if (const auto* problem = std::get_if<SclProblem>(&made))
+        throw std::runtime_error(problem->reason);
+    return std::get<std::vector<std::uint8_t>>(made);
+}
+
+DiskLabel Label(const char* text) {
+    DiskLabel label;
+    label.fill(' ');
+    std::copy_n(text, std::strlen(text), label.begin());
+    return label;
+}
+
+CatalogueReading WholeTrack0(const std::vector<std::uint8_t>& trd) {
+    return ReadCatalogue(std::span(trd).first<kTrackSize>(), SectorsRead().set());
+}
+
+// --- Reading ----------------------------------------------------------------------------------
+
+TEST(SclReading, GivesEachFilesHeaderAndSectors) {
+    const SclImage image = Parsed(MakeScl(kFiles));
+    ASSERT_EQ(image.files.size(), 3u);
+    EXPECT_EQ(ShownName(image.files[0].header), "boot.B");
+    EXPECT_EQ(image.files[0].header.param1, 300);
+    EXPECT_EQ(image.files[0].header.param2, 280);
+    EXPECT_EQ(image.files[1].header.param1, 24576);
+    EXPECT_EQ(image.files[2].header.sectors, 20);
+    EXPECT_EQ(image.files[2].contents.size(), 20u * 256);
+    EXPECT_EQ(image.files[2].contents.front(), 32);
+    EXPECT_EQ(image.files[2].contents.back(), 32 + 19);
+    EXPECT_EQ(EncodeScl(image), MakeScl(kFiles));
+}
+
+TEST(SclReading, TheSignatureTellsAnSclFromATrd) {
+    EXPECT_TRUE(HasSclSignature(MakeScl({})));
+    EXPECT_FALSE(HasSclSignature(MakeTrd({})));
+    const std::vector<std::uint8_t> shortFile{'S', 'I', 'N'};
+    EXPECT_FALSE(HasSclSignature(shortFile));
+}
+
+std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> bytes, std::size_t at, int by) {
+    bytes.at(at) = std::uint8_t(bytes.at(at) + by);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<SclEntry> Files(int count, int sectors) {
+    return std::vector<SclEntry>(std::size_t(count), SclEntry{.name = "PART", .sectors = sectors});
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reasonPart;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SclRefusals : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SclRefusals, SayWhatIsWrong) {
+    const auto result = ParseScl(GetParam().bytes);
+    ASSERT_TRUE(std::holds_alternative<SclProblem>(result));
+    EXPECT_NE(std::get<SclProblem>(result).reason.find(GetParam().reasonPart), std::string::npos)
+        << std::get<SclProblem>(result).reason;
+}
+
+const std::size_t kDataStart = 9 + 3 * 14;
+const std::size_t kSclSize = MakeScl(kFiles).size();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SclRefusals,
+    testing::Values(
+        RefusalCase{"ATrdImage", MakeTrd({}), "нет подписи SINCLAIR"},
+        RefusalCase{"SignatureOnly", Cut(MakeScl(kFiles), 8), "обрезан: для числа файлов"},
+        RefusalCase{"CutInTheHeaders", Cut(MakeScl(kFiles), 30),
+                    "для каталога из 3 файлов нужно 51 байт, а в файле 30"},
+        RefusalCase{"CutInTheSecondFile", Cut(MakeScl(kFiles), kDataStart + 2 * 256 + 1000),
+                    "для файла GAME.C (2-го из 3)"},
+        RefusalCase{"CutInTheChecksum", Cut(MakeScl(kFiles), kSclSize - 1),
+                    "для контрольной суммы после файлов"},
+        RefusalCase{"DataByteChanged", Changed(MakeScl(kFiles), kDataStart + 5000, 1),
+                    "контрольная сумма образа SCL не сходится"},
+        RefusalCase{"HeaderByteChanged", Changed(MakeScl(kFiles), 12, -1),
+                    "контрольная сумма образа SCL не сходится"},
+        RefusalCase{"ChecksumChanged", Changed(MakeScl(kFiles), kSclSize - 4, 1), "не сходится"},
+        RefusalCase{"BytesAfterTheChecksum", Cut(MakeScl(kFiles), kSclSize + 2),
+                    "после контрольной суммы образа SCL ещё 2 байт"},
+        RefusalCase{"MoreFilesThanTheCatalogueHolds", MakeScl(Files(129, 0)),
+                    "файлов 129, а в каталог TR-DOS помещается 128"},
+        RefusalCase{"MoreSectorsThanTheDiskHolds", MakeScl(Files(12, 213)),
+                    "занимают секторов 2556, а на диске 80 × 2 для файлов их 2544"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Laying out on a fresh disk -------------------------------------------------------------
+
+TEST(SclToTrd, LaysTheFilesOutFromTrackOneAsAFreshTrDosDisk) {
+    const auto trd = SclToTrd(Parsed(MakeScl(kFiles)), Label("DEMO"));
+    ASSERT_EQ(trd.size(), 655360u);
+
+    // Catalogue entries: the SCL header, then first sector and track.
+    const std::vector<std::uint8_t> firstEntry{'b', 'o', 'o', 't', ' ', ' ', ' ', ' ',
+                                               'B', 44,  1,   24,  1,   2,   0,   1};
+    EXPECT_TRUE(std::equal(firstEntry.begin(), firstEntry.end(), trd.begin()));
+    EXPECT_EQ(trd[16 + 14], 2); // GAME: track 1 sector 2
+    EXPECT_EQ(trd[16 + 15], 1);
+    EXPECT_EQ(trd[32 + 14], 15); // MUSIC: 16 + 2 + 157 = 175 = track 10 sector 15
+    EXPECT_EQ(trd[32 + 15], 10);
+    EXPECT_TRUE(std::all_of(trd.begin() + 48, trd.begin() + 0x800, [](auto b) { return b == 0; }));
+
+    // The info sector, byte by byte.
+    std::array<std::uint8_t, 256> info{};
+    info[0xE1] = (175 + 20) % 16;
+    info[0xE2] = (175 + 20) / 16;
+    info[0xE3] = 0x16;
+    info[0xE4] = 3;
+    info[0xE5] = std::uint8_t(2560 - 195);
+    info[0xE6] = std::uint8_t((2560 - 195) >> 8);
+    info[0xE7] = 0x10;
+    std::fill_n(&info[0xEA], 9, ' ');
+    std::copy_n("DEMO    ", 8, &info[0xF5]);
+    EXPECT_TRUE(std::equal(info.begin(), info.end(), trd.begin() + 0x800));
+    EXPECT_TRUE(
+        std::all_of(trd.begin() + 0x900, trd.begin() + 0x1000, [](auto b) { return b == 0; }));
+
+    // The files' sectors, one after another, then nothing.
+    const auto scl = MakeScl(kFiles);
+    EXPECT_TRUE(std::equal(scl.begin() + kDataStart, scl.end() - 4, trd.begin() + 0x1000));
+    EXPECT_TRUE(std::all_of(trd.begin() + 195 * 256, trd.end(), [](auto b) { return b == 0; }));
+}
+
+TEST(SclToTrd, AFullDiskEndsWithTheFreeSpacePointerPastTheLastTrack) {
+    auto files = Files(127, 20);
+    files.push_back({.name = "LAST", .sectors = 2544 - 127 * 20});
+    const auto trd = SclToTrd(Parsed(MakeScl(files)), Label("FULL"));
+    const Catalogue catalogue = std::get<Catalogue>(WholeTrack0(trd));
+    ASSERT_EQ(catalogue.entries.size(), 128u);
+    EXPECT_EQ(catalogue.entries.back().EndDiskSector(), 2560);
+    EXPECT_EQ(catalogue.info->freeSectors, 0);
+    EXPECT_EQ(catalogue.info->firstFreeTrack, 160);
+    EXPECT_EQ(catalogue.info->firstFreeSector, 0);
+}
+
+TEST(SclToTrd, RefusesFilesThatDontFitWhenHandedThemDirectly) {
+    SclImage image;
+    image.files.assign(13, SclFile{{}, std::vector<std::uint8_t>(200 * 256)});
+    for (SclFile& file : image.files)
+        file.header.sectors = 200;
+    EXPECT_THROW(SclToTrd(image, Label("")), std::length_error);
+}
+
+// --- Round trips ------------------------------------------------------------------------------
+
+TEST(SclRoundTrip, SclToTrdAndBackGivesTheSameBytes) {
+    for (const auto& files : {std::vector<SclEntry>{}, kFiles, Files(128, 19)}) {
+        const auto scl = MakeScl(files);
+        const auto trd = SclToTrd(Parsed(scl), Label("X"));
+        EXPECT_EQ(Scl(TrdToScl(WholeTrack0(trd), trd)), scl) << files.size() << " files";
+    }
+}
+
+TEST(SclRoundTrip, TrdToSclAndBackKeepsTheLiveFilesInOrder) {
+    // Files out of disk order, a deleted one between them, and a gap before the last.
+    const auto original = MakeTrd(
+        {.files = {{.name = "FIRST", .type = 'B', .param1 = 700, .param2 = 650, .sectors = 3},
+                   {.name = "DELETED", .sectors = 5, .deleted = true},
+                   {.name = "HIGH", .param1 = 1, .param2 = 2, .sectors = 9, .at = 900},
+                   {.name = "LOW", .type = 'D', .param2 = 300, .sectors = 2, .at = 40}}});
+    const Catalogue before = std::get<Catalogue>(WholeTrack0(original));
+    const auto scl = Scl(TrdToScl(before, original));
+    const auto trd = SclToTrd(Parsed(scl), Label("COPY"));
+    const Catalogue after = std::get<Catalogue>(WholeTrack0(trd));
+
+    ASSERT_EQ(after.entries.size(), 3u);
+    std::size_t index = 0;
+    for (const CatalogueEntry& was : before.entries) {
+        if (was.Deleted())
+            continue;
+        const CatalogueEntry& now = after.entries[index++];
+        EXPECT_EQ(now.name, was.name);
+        EXPECT_EQ(now.type, was.type);
+        EXPECT_EQ(now.param1, was.param1);
+        EXPECT_EQ(now.param2, was.param2);
+        EXPECT_EQ(now.sectors, was.sectors);
+        EXPECT_EQ(FileContents(now, trd), FileContents(was, original)) << ShownName(was);
+    }
+    EXPECT_EQ(after.info->fileCount, 3);
+    EXPECT_EQ(after.info->deletedCount, 0);
+    EXPECT_EQ(after.info->freeSectors, 2544 - 14);
+}
+
+// --- Refusing to make an SCL --------------------------------------------------------------------
+
+TEST(TrdToScl, RefusesAnUnreadableCatalogueWithAHintToUseTrd) {
+    const auto trd = MakeTrd({.files = {{.name = "A"}}});
+    SectorsRead read;
+    read.set();
+    read.reset(0);
+    const auto made = TrdToScl(ReadCatalogue(std::span(trd).first<kTrackSize>(), read), trd);
+    ASSERT_TRUE(std::holds_alternative<SclProblem>(made));
+    const std::string& reason = std::get<SclProblem>(made).reason;
+    EXPECT_NE(reason.find("каталог не прочитан"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("сохраните диск в образ .trd"), std::string::npos) << reason;
+}
+
+TEST(TrdToScl, RefusesAFileThatRunsPastTheEndOfTheImage) {
+    const auto trd =
+        MakeTrd({.files = {{.name = "OK"}, {.name = "LONG", .sectors = 30, .at = 2540}}});
+    const auto made = TrdToScl(WholeTrack0(trd), trd);
+    ASSERT_TRUE(std::holds_alternative<SclProblem>(made));
+    EXPECT_NE(std::get<SclProblem>(made).reason.find("файл LONG.C выходит за конец диска"),
+              std::string::npos);
+}
+
+TEST(TrdToScl, LeavesDeletedFilesOut) {
+    const auto trd = MakeTrd({.files = {{.name = "GONE", .sectors = 4, .deleted = true},
+                                        {.name = "KEPT", .sectors = 2}}});
+    const SclImage image = Parsed(Scl(TrdToScl(WholeTrack0(trd), trd)));
+    ASSERT_EQ(image.files.size(), 1u);
+    EXPECT_EQ(ShownName(image.files[0].header), "KEPT.C");
+    EXPECT_EQ(image.files[0].contents,
+              std::vector<std::uint8_t>(trd.begin() + 20 * 256, trd.begin() + 22 * 256));
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "catalogue.h"
+#include "trdos_geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A file to put on a fixture disk.
+struct FixtureFile {
+    std::string name; // up to 8 characters, blank-padded on the disk
+    char type = 'C';
+    std::uint16_t param1 = 0;
+    std::uint16_t param2 = 0;
+    int sectors = 1;
+    bool deleted = false;           // first name byte 0x01
+    std::optional<int> at{};        // disk sector index (track * 16 + sector); default: next
+    std::optional<int> autostart{}; // BASIC: 0x80 0xAA and the line after param1 bytes
+};
+
+// A disk as TR-DOS would have left it after saving (and deleting) these files in this order;
+// patches then overwrite single bytes of the image, to make it inconsistent.
+struct FixtureDisk {
+    std::vector<FixtureFile> files{};
+    std::string label = "TESTDISK";
+    DiskGeometry geometry{80, 2};
+    std::uint8_t diskType = 0x16;
+    std::vector<std::pair<std::size_t, std::uint8_t>> patches{}; // image offset, byte
+};
+
+// The whole image, written byte by byte from the layout (not through the library's encoders).
+// Each file sector is filled with a pattern of its file and position.
+std::vector<std::uint8_t> MakeTrd(const FixtureDisk& disk);
+
+// The fixture's catalogue read back with every sector of track 0 readable.
+Catalogue ReadFixtureCatalogue(const std::vector<std::uint8_t>& trd);
+
+// Offsets for patches.
+inline constexpr std::size_t kInfo = 0x800;
+std::size_t EntryOffset(int index);
