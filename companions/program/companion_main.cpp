@@ -5,7 +5,7 @@
 #include "console_reporter.h"
 #include "progress_window_loader.h"
 #include "run_copy.h"
-#include "standard_descriptors.h"
+#include "standard_streams.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +65,7 @@ bool ProgressWindowWanted() {
 }
 
 int RunCompanion(ToolKind tool, int argc, char** argv) {
-    OpenClosedStandardDescriptors();
+    OpenClosedStandardStreams();
     ConsoleReporter reporter(stdout, stderr);
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ParsedArguments parsed = ParseArguments(arguments);

@@ -46,7 +46,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 } // namespace
 
 ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment,
+                           const std::vector<int>& closed) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) {
@@ -58,6 +59,9 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
+    for (int fd : closed) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
 
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -125,6 +129,11 @@ bool ChildProgram::WaitForOutput(const std::string& text, std::chrono::milliseco
 
 void ChildProgram::Signal(int signal) { kill(pid_, signal); }
 
+void ChildProgram::CloseOutput() {
+    close(outFd_);
+    outFd_ = -1;
+}
+
 std::vector<std::string> ChildProgram::OpenFiles() const {
     std::vector<std::string> files;
     std::error_code ec;
@@ -146,7 +155,8 @@ ProgramResult ChildProgram::Wait() {
 }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& environment) {
-    ChildProgram child(program, arguments, environment);
+                         const std::map<std::string, std::string>& environment,
+                         const std::vector<int>& closed) {
+    ChildProgram child(program, arguments, environment, closed);
     return child.Wait();
 }

@@ -13,11 +13,14 @@ struct ProgramResult {
 };
 
 // A companion program run as a child process, with TRDOS_DRIVE_A/B and the display variables
-// taken out of the environment (so it reports on the console) and the given variables put in. Its output is collected while it runs.
+// taken out of the environment (so it reports on the console) and the given variables put in.
+// Its output is collected while it runs. Descriptors listed in `closed` (0, 1, 2) are closed
+// in the program from its start, as a launcher or `>&-` leaves them.
 class ChildProgram {
 public:
     ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::map<std::string, std::string>& environment = {});
+                 const std::map<std::string, std::string>& environment = {},
+                 const std::vector<int>& closed = {});
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
@@ -26,6 +29,9 @@ public:
     // ran out first.
     bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
     void Signal(int signal);
+    // Stops reading the program's standard output, as a console that goes away does: its next
+    // writes there fail with EPIPE (and SIGPIPE).
+    void CloseOutput();
     // What the program's open descriptors lead to, as /proc names them: an unnamed file
     // shows as "FOLDER/#INODE (deleted)".
     std::vector<std::string> OpenFiles() const;
@@ -41,4 +47,5 @@ private:
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& environment = {});
+                         const std::map<std::string, std::string>& environment = {},
+                         const std::vector<int>& closed = {});

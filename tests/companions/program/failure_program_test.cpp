@@ -23,6 +23,9 @@ enum class StandIn {
     Missing,
     Folder,
     WriteProtected,
+    PcDisk,     // 9 x 512 bytes per track
+    WornDisk,   // TR-DOS headers everywhere, not one sector readable
+    HugeSparse, // 20 GB of nothing: far more than any floppy image
 };
 
 enum class Image {
@@ -77,6 +80,22 @@ void MakeStandIn(StandIn kind, const std::string& path) {
     case StandIn::Folder:
         std::filesystem::create_directory(path);
         return;
+    case StandIn::PcDisk:
+        WriteEdskDisk(path, {.pcSectorsPerTrack = 9}, TestImage(kDefaultGeometry, 33));
+        return;
+    case StandIn::WornDisk: {
+        TestDisk worn;
+        for (int cylinder = 0; cylinder < worn.geometry.cylinders; ++cylinder)
+            for (int side = 0; side < worn.geometry.sides; ++side)
+                for (int sector = 1; sector <= kSectorsPerTrack; ++sector)
+                    worn.crcErrors.push_back({cylinder, side, sector});
+        WriteEdskDisk(path, worn, TestImage(kDefaultGeometry, 34));
+        return;
+    }
+    case StandIn::HugeSparse:
+        WriteFileBytes(path, {});
+        std::filesystem::resize_file(path, 20ULL << 30);
+        return;
     }
 }
 
@@ -116,6 +135,20 @@ std::string MakeImage(Image kind, const ScratchFolder& folder) {
     return path;
 }
 
+// The bytes of a stand-in, or for one too large to read whole, its size and time of change.
+std::string Fingerprint(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return "missing";
+    }
+    if (S_ISREG(info.st_mode) && info.st_size > (64 << 20)) {
+        return "size " + std::to_string(info.st_size) + ", changed " +
+               std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+    }
+    const auto bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
 class Failures : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(Failures, ExitCodeAndMessageAndNothingLost) {
@@ -134,14 +167,14 @@ TEST_P(Failures, ExitCodeAndMessageAndNothingLost) {
     if (c.standIn != StandIn::Unset) {
         environment["TRDOS_DRIVE_A"] = standIn;
     }
-    const auto diskBefore = ReadFileBytes(standIn);
+    const auto diskBefore = Fingerprint(standIn);
     const auto imageBefore = ReadFileBytes(image);
 
     const ProgramResult run = RunProgram(c.program, arguments, environment);
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
-    EXPECT_EQ(ReadFileBytes(standIn), diskBefore) << "the disk was changed";
+    EXPECT_EQ(Fingerprint(standIn), diskBefore) << "the disk was changed";
     EXPECT_EQ(ReadFileBytes(image), imageBefore) << "the image was changed";
     for (const std::string& name : folder.Names()) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name << " left behind";
@@ -197,7 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
                     .exitCode = 2, .errorPart = "ни на 250, ни на 300, ни на 500 кбит/с"},
         FailureCase{.name = "PushWriteProtected", .program = kPushimg,
                     .standIn = StandIn::WriteProtected, .exitCode = 2,
-                    .errorPart = "защищён от записи"}),
+                    .errorPart = "защищён от записи"},
+        // A disk that gives nothing leaves the older image as it was.
+        FailureCase{.name = "PullPcDisk", .program = kPullimg, .standIn = StandIn::PcDisk,
+                    .exitCode = 2,
+                    .errorPart = "Это не диск TR-DOS: на дорожке 0 9 секторов по 512 байт на "
+                                 "250 кбит/с"},
+        FailureCase{.name = "PullWornDisk", .program = kPullimg, .standIn = StandIn::WornDisk,
+                    .exitCode = 2,
+                    .errorPart = "Не прочитался ни один сектор диска (ошибок CRC: 2560"},
+        FailureCase{.name = "PullHugeStandIn", .program = kPullimg,
+                    .standIn = StandIn::HugeSparse, .exitCode = 2,
+                    .errorPart = "слишком велик"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,7 +22,7 @@ struct InterruptCase {
     const char* name;
     int signal;
     int exitCode;
-    bool temporaryFileRemoved;
+    bool handled; // the program cleans up and says so; nothing can after SIGKILL
 
     // Test lists show the row's name instead of its bytes.
     friend void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
@@ -30,7 +30,7 @@ struct InterruptCase {
 
 class InterruptedPull : public testing::TestWithParam<InterruptCase> {};
 
-TEST_P(InterruptedPull, LeavesTheOlderImageIntact) {
+TEST_P(InterruptedPull, LeavesTheOlderImageIntactAndNoFileBehind) {
     const InterruptCase& c = GetParam();
     ScratchFolder folder;
     WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 51));
@@ -45,31 +45,56 @@ TEST_P(InterruptedPull, LeavesTheOlderImageIntact) {
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("image.trd")), older);
-    if (c.temporaryFileRemoved) {
+    // The new image has no name until it is complete, so not even a kill leaves one.
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+    if (c.handled) {
         EXPECT_NE(run.err.find("Чтение прервано"), std::string::npos) << run.err;
-        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InterruptedPull,
-                         testing::Values(InterruptCase{"Sigterm", SIGTERM, 5, true},
-                                         InterruptCase{"Sigint", SIGINT, 5, true},
-                                         // Nothing can clean up after SIGKILL; the old image
-                                         // still stands.
-                                         InterruptCase{"Sigkill", SIGKILL, 128 + SIGKILL, false}),
+const auto kStoppingSignals = testing::Values(
+    InterruptCase{"Sigterm", SIGTERM, 5, true}, InterruptCase{"Sigint", SIGINT, 5, true},
+    // The terminal closed, or Ctrl-\ was pressed.
+    InterruptCase{"Sighup", SIGHUP, 5, true}, InterruptCase{"Sigquit", SIGQUIT, 5, true});
+
+INSTANTIATE_TEST_SUITE_P(Table, InterruptedPull, kStoppingSignals,
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kill, InterruptedPull,
+                         testing::Values(InterruptCase{"Sigkill", SIGKILL, 128 + SIGKILL, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InterruptedPush, StopsBetweenTracksWithCodeFive) {
+class InterruptedPush : public testing::TestWithParam<InterruptCase> {};
+
+TEST_P(InterruptedPush, StopsBetweenTracksWithCodeFiveAndSaysWhatTheDiskHolds) {
+    const InterruptCase& c = GetParam();
     ScratchFolder folder;
     WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 53));
     WriteFileBytes(folder.Path("in.trd"), TestImage(kDefaultGeometry, 54));
     ChildProgram push(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
                       SlowDrive(folder.Path("disk.dsk")));
     ASSERT_TRUE(push.WaitForOutput("Дорожка 2 ", 30s));
-    push.Signal(SIGTERM);
+    push.Signal(c.signal);
     const ProgramResult run = push.Wait();
-    EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_NE(run.err.find("диск записан не полностью"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "in.trd"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InterruptedPush, kStoppingSignals,
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A wait of the stand-in's own ends at once on a signal, however long it was to be.
+TEST(InterruptedPull, EvenALongTrackDelayEndsOnTheSignal) {
+    ScratchFolder folder;
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 57));
+    ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("image.trd")},
+                      {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
+                       {"TRDOS_STANDIN_TRACK_DELAY_MS", "600000"}});
+    ASSERT_TRUE(pull.WaitForOutput("Скорость 250 кбит/с.", 30s));
+    pull.Signal(SIGINT);
+    const ProgramResult run = pull.Wait(); // ten minutes if the wait went on
+    EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk"}));
 }
 
 struct SharedDriveCase {

@@ -120,7 +120,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "занят другой программой"},
         FailureRow{"EightyCylindersInAFortyTrackDrive", Program::Pull,
                    [] { return WithSetup({NodeKind::FloppyDriver, true, 40}); },
-                   "только 40 цилиндров"}),
+                   "только 40 цилиндров"},
+        // Without READ ID, a PC disk is told from the 512-byte sectors that read.
+        FailureRow{"PcDisk", Program::Pull,
+                   [] {
+                       const TestDisk pc{.pcSectorsPerTrack = 9};
+                       return FloppyDriverModel{RecordedDisk(TestImage(pc.geometry, 2), pc)};
+                   },
+                   "не диск TR-DOS: на дорожке 0 9 секторов по 512 байт на 250 кбит/с"},
+        FailureRow{"PcHighDensityDisk", Program::Pull,
+                   [] {
+                       const TestDisk pc{.rate = DataRate::Kbps500, .pcSectorsPerTrack = 18};
+                       return FloppyDriverModel{RecordedDisk(TestImage({80, 2}, 3), pc)};
+                   },
+                   "18 секторов по 512 байт на 500 кбит/с"},
+        FailureRow{"WornDisk", Program::Pull,
+                   [] {
+                       FloppyDriverModel model = StandardDisk();
+                       for (auto& cylinder : model.Disk()->tracks)
+                           for (ModelTrack& track : cylinder)
+                               for (ModelSector& sector : track.slots)
+                                   sector.crcError = true;
+                       return model;
+                   },
+                   "ни на 250, ни на 300, ни на 500 кбит/с"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Failure, SecondProgramOnTheDriveIsRefused) {

@@ -1,0 +1,188 @@
+// Image files that are not plain files: devices, FIFOs, sockets, symbolic links, names as long
+// as the filesystem allows. Nothing that is not an image is ever replaced by one.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Node { CharacterDevice, Fifo, Socket };
+
+// Makes the node in the scratch folder (never in the system's /dev); false with the reason
+// when this machine won't let the test make one.
+bool MakeNode(Node kind, const std::string& path, std::string& why) {
+    switch (kind) {
+    case Node::CharacterDevice:
+        // The numbers of /dev/null: what `pullimg.exe A 0 0 /dev/null` would have destroyed.
+        if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            why = "mknod needs CAP_MKNOD (root)";
+            return false;
+        }
+        return true;
+    case Node::Fifo:
+        return mkfifo(path.c_str(), 0666) == 0;
+    case Node::Socket: {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        return bound;
+    }
+    }
+    return false;
+}
+
+mode_t TypeOf(const std::string& path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info.st_mode & S_IFMT;
+}
+
+std::map<std::string, std::string> Drive(const ScratchFolder& folder) {
+    return {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}};
+}
+
+struct NodeCase {
+    const char* name;
+    Node node;
+    const char* program;
+    const char* says;
+
+    friend void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NodeAsImage : public testing::TestWithParam<NodeCase> {};
+
+TEST_P(NodeAsImage, IsRefusedAtOnceAndLeftAsItWas) {
+    const NodeCase& c = GetParam();
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 91);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    const std::string node = folder.Path("node");
+    std::string why;
+    if (!MakeNode(c.node, node, why)) {
+        GTEST_SKIP() << why;
+    }
+    const mode_t type = TypeOf(node);
+
+    const ProgramResult run = RunProgram(c.program, {"A", "0", "0", node}, Drive(folder));
+
+    EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(TypeOf(node), type) << "the node was replaced";
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "node"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NodeAsImage,
+    testing::Values(
+        NodeCase{"PullIntoCharacterDevice", Node::CharacterDevice, kPullimg,
+                 "не обычный файл, а символьное устройство"},
+        NodeCase{"PullIntoFifo", Node::Fifo, kPullimg, "не обычный файл, а именованный канал"},
+        NodeCase{"PullIntoSocket", Node::Socket, kPullimg, "не обычный файл, а сокет"},
+        // A FIFO would block the reading open until someone writes to it.
+        NodeCase{"PushFromFifo", Node::Fifo, kPushimg, "не обычный файл"},
+        NodeCase{"PushFromCharacterDevice", Node::CharacterDevice, kPushimg, "не обычный файл"},
+        NodeCase{"PushFromSocket", Node::Socket, kPushimg, "не открывается"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A link stays a link: the image goes where it leads, beside the file it reaches.
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links; // name -> what it points to
+    const char* reached;                                   // the file the image lands in
+    bool reachedExists;
+
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinkAsImage : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkAsImage, WritesWhereTheLinkLeadsAndKeepsTheLink) {
+    const LinkCase& c = GetParam();
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 92);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    fs::create_directory(folder.Path("images"));
+    if (c.reachedExists) {
+        WriteFileBytes(folder.Path(c.reached), TestImage(kDefaultGeometry, 93));
+    }
+    for (const auto& [name, target] : c.links) {
+        fs::create_symlink(target, folder.Path(name));
+    }
+
+    const ProgramResult run =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path(c.links.front().first)}, Drive(folder));
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path(c.reached)), disk);
+    for (const auto& [name, target] : c.links) {
+        EXPECT_TRUE(fs::is_symlink(folder.Path(name))) << name;
+        EXPECT_EQ(fs::read_symlink(folder.Path(name)).string(), target) << name;
+    }
+    for (const auto& entry : fs::directory_iterator(folder.Path("images"))) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".ks-", 0), std::string::npos)
+            << entry.path() << " left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkAsImage,
+    testing::Values(
+        LinkCase{"ToAnImage", {{"link.trd", "images/real.trd"}}, "images/real.trd", true},
+        // A relative link counts from its own folder.
+        LinkCase{"Chain",
+                 {{"first.trd", "images/second.trd"}, {"images/second.trd", "real.trd"}},
+                 "images/real.trd",
+                 true},
+        LinkCase{"ToANewName", {{"new.trd", "images/made.trd"}}, "images/made.trd", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkAsImage, LinksThatLeadNowhereAreRefused) {
+    ScratchFolder folder;
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 94));
+    fs::create_symlink("b.trd", folder.Path("a.trd"));
+    fs::create_symlink("a.trd", folder.Path("b.trd"));
+    const ProgramResult run =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path("a.trd")}, Drive(folder));
+    EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("не ведут к файлу"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_symlink(folder.Path("a.trd")));
+}
+
+// The new image never needs a longer name than the target: one the folder allows works.
+TEST(LongName, AsLongAsTheFolderAllowsIsWrittenAndOneMoreIsRefusedAtOnce) {
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 95);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    const long longest = pathconf(folder.Path("").c_str(), _PC_NAME_MAX);
+    const std::string fits = std::string(std::size_t(longest) - 4, 'n') + ".trd";
+    const std::string tooLong = "n" + fits;
+
+    const ProgramResult ok = RunProgram(kPullimg, {"A", "0", "0", folder.Path(fits)}, Drive(folder));
+    ASSERT_EQ(ok.exitCode, 0) << ok.out << ok.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path(fits)), disk);
+
+    const ProgramResult refused =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path(tooLong)}, Drive(folder));
+    EXPECT_EQ(refused.exitCode, 3) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("слишком длинное"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out.find("Дорожка"), std::string::npos) << "the disk was read first";
+}
+
+} // namespace
