@@ -1,23 +1,14 @@
 #include "application_setup.h"
 
 #include "classic_look.h"
+#include "qt_russian_texts.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace {
 
 constexpr auto kTitle = "Korvid Sablemint";
-
-void LoadQtRussianTexts(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Russian), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
 
 } // namespace
 

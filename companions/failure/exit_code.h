@@ -7,5 +7,5 @@ enum class ExitCode {
     DriveProblem = 2, // no device, no permission, no disk, write-protected, in use, unreadable
     ImageProblem = 3, // the .trd file can't be read, is not valid, or can't be written
     Incomplete = 4,   // pull: unreadable sectors (zero-filled); push: a track would not verify
-    Cancelled = 5,    // SIGINT or SIGTERM
+    Cancelled = 5,    // SIGINT, SIGTERM, SIGHUP, SIGQUIT, or Cancel in the window
 };

@@ -112,5 +112,5 @@ std::string UsageText(ToolKind tool) {
            (tool == ToolKind::Read
                 ? "  4  готово, но часть секторов не прочиталась (в образе заполнены нулями)\n"
                 : "  4  дорожка не прошла проверку после записи, запись остановлена\n") +
-           "  5  прервано (SIGINT, SIGTERM)\n";
+           "  5  прервано (SIGINT, SIGTERM, SIGHUP, SIGQUIT)\n";
 }

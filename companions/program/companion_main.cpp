@@ -6,7 +6,9 @@
 #include "progress_window_loader.h"
 #include "run_copy.h"
 #include "standard_streams.h"
+#include "window_platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -14,10 +16,6 @@
 
 namespace {
 
-bool IsSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
 
 // "pullimg.exe: A: -> disk1.trd", "pushimg.exe: disk1.trd -> A:".
 std::string WindowTitle(ToolKind tool, const CopyRequest& request) {
@@ -42,11 +40,21 @@ int RunWindowCopy(void* context, CopyObserver& observer, const char** failure) {
     return int(copy.result.code);
 }
 
-int RunInWindow(WindowEntry& showWindow, ToolKind tool, const ParsedArguments& parsed) {
+std::string Joined(const std::vector<std::string>& platforms) {
+    std::string list;
+    for (const std::string& platform : platforms)
+        list += (list.empty() ? "" : ";") + platform;
+    return list;
+}
+
+int RunInWindow(WindowEntry& showWindow, const std::vector<std::string>& platforms, ToolKind tool,
+                const ParsedArguments& parsed) {
     WindowCopy copy{tool, parsed.request, {}};
     const std::string title = WindowTitle(tool, parsed.request);
+    const std::string platformList = Joined(platforms);
     WindowRun run;
     run.tool = tool;
+    run.platforms = platformList.c_str();
     run.title = title.c_str();
     if (parsed.action == ParsedArguments::Action::UsageError)
         run.usageError = parsed.error.c_str();
@@ -59,9 +67,19 @@ int RunInWindow(WindowEntry& showWindow, ToolKind tool, const ParsedArguments& p
 
 } // namespace
 
-bool ProgressWindowWanted() {
-    return isatty(STDOUT_FILENO) == 0 &&
-           (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"));
+std::vector<std::string> ProgressWindowPlatforms() {
+    if (isatty(STDOUT_FILENO) != 0) {
+        return {};
+    }
+    const std::vector<std::string> platforms = WindowPlatforms();
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    if (platforms.empty() && asked != nullptr && *asked != '\0') {
+        std::fprintf(stderr,
+                     "Окно хода работы недоступно (QT_QPA_PLATFORM=%s: нет окна, которое можно "
+                     "показать здесь); вывод идёт в консоль.\n",
+                     asked);
+    }
+    return platforms;
 }
 
 int RunCompanion(ToolKind tool, int argc, char** argv) {
@@ -74,9 +92,10 @@ int RunCompanion(ToolKind tool, int argc, char** argv) {
         return int(ExitCode::Done);
     }
     InstallCancelHandlers();
-    if (ProgressWindowWanted())
+    if (const auto platforms = ProgressWindowPlatforms(); !platforms.empty())
         if (WindowEntry* showWindow = LoadProgressWindow())
-            if (const int code = RunInWindow(*showWindow, tool, parsed); code != kNoWindow)
+            if (const int code = RunInWindow(*showWindow, platforms, tool, parsed);
+                code != kNoWindow)
                 return code;
     if (parsed.action == ParsedArguments::Action::UsageError) {
         reporter.Failure(parsed.error + ". Подробнее: " + std::string(ToolProgramName(tool)) +

@@ -3,6 +3,7 @@
 #include "classic_look.h"
 #include "copy_messages.h"
 #include "progress_window.h"
+#include "qt_russian_texts.h"
 #include "window_observer.h"
 
 #include <QApplication>
@@ -14,15 +15,19 @@
 
 namespace {
 
-// Qt aborts the program when its platform can't reach the display, so where no platform was
-// named, offscreen is the last resort; landing there means no window can be seen.
-void FallBackToOffscreen() {
-    qputenv("QT_QPA_PLATFORM",
-            qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;offscreen" : "xcb;offscreen");
+QStringList PlatformNames(const QString& platforms) {
+    QStringList names;
+    for (const QString& entry : platforms.split(';', Qt::SkipEmptyParts))
+        names << entry.section(':', 0, 0);
+    return names;
 }
 
-bool WindowCanBeSeen(bool platformNamed) {
-    return platformNamed || QGuiApplication::platformName() != "offscreen";
+// Qt ends the program when no platform it is given can reach its display, so offscreen is the
+// last resort; landing there when it was not asked for means no window can be seen.
+QString WithLastResort(const QString& platforms) {
+    const QStringList names = PlatformNames(platforms);
+    return names.contains("offscreen") || names.contains("minimal") ? platforms
+                                                                    : platforms + ";offscreen";
 }
 
 bool CloseWhenDone() {
@@ -49,13 +54,13 @@ int RunInProgressWindow(const WindowRun& run) {
     // Qt sees the program name alone: the copy's arguments are not Qt's.
     static int qtArgc = 1;
     static char* qtArgv[] = {const_cast<char*>(ToolProgramName(run.tool).data()), nullptr};
-    const bool platformNamed = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (!platformNamed)
-        FallBackToOffscreen();
+    const QString platforms = QString::fromLocal8Bit(run.platforms);
+    qputenv("QT_QPA_PLATFORM", WithLastResort(platforms).toLocal8Bit());
     QApplication app(qtArgc, qtArgv);
-    if (!WindowCanBeSeen(platformNamed))
+    if (!PlatformNames(platforms).contains(QGuiApplication::platformName()))
         return kNoWindow;
     ApplyClassicLook(app);
+    LoadQtRussianTexts(app);
 
     ProgressWindow window({QString::fromLocal8Bit(run.title), run.tool == ToolKind::Write,
                            CloseWhenDone(), run.requestCancel});

@@ -132,6 +132,9 @@ void ProgressWindow::AddProblem(const QString& problem) {
 
 void ProgressWindow::Finish(bool succeeded, const QString& summary, const QString& result) {
     finished_ = true;
+    // A stop asked about while the copy ended has nothing left to stop.
+    if (question_)
+        question_->done(QMessageBox::No);
     clock_->stop();
     ShowTimes();
     summary_->setText(summary);
@@ -161,30 +164,49 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
     }
     // The copy has to stop and clean up first; the window closes when it has.
     event->ignore();
-    if (!cancelWanted_ && ConfirmCancel()) {
+    if (cancelWanted_)
+        return;
+    switch (ConfirmCancel()) {
+    case Answer::Stop:
         closeWhenDone_ = true;
         RequestCancel();
+        break;
+    case Answer::CopyEnded: // nothing to stop any more: the window goes as asked
+        QTimer::singleShot(0, this, &QWidget::close);
+        break;
+    case Answer::GoOn:
+        break;
     }
 }
 
 void ProgressWindow::ButtonClicked() {
     if (finished_)
         close();
-    else if (ConfirmCancel())
+    else if (ConfirmCancel() == Answer::Stop)
         RequestCancel();
 }
 
-bool ProgressWindow::ConfirmCancel() {
+ProgressWindow::Answer ProgressWindow::ConfirmCancel() {
     if (!options_.askBeforeCancel)
-        return true;
-    return QMessageBox::question(this, windowTitle(),
-                                 "Остановить запись? Диск останется записанным не полностью, "
-                                 "и TR-DOS может его не прочитать.",
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+        return Answer::Stop;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    "Остановить запись? Диск останется записанным не полностью, и TR-DOS может "
+                    "его не прочитать.",
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    question_ = &box;
+    const int answer = box.exec();
+    question_ = nullptr;
+    // The copy may have ended while the question was open: then whatever the answer, there is
+    // nothing to stop.
+    if (finished_)
+        return Answer::CopyEnded;
+    return answer == QMessageBox::Yes ? Answer::Stop : Answer::GoOn;
 }
 
 void ProgressWindow::RequestCancel() {
+    if (finished_)
+        return;
     cancelWanted_ = true;
     if (options_.cancelCopy)
         options_.cancelCopy();

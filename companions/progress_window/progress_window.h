@@ -3,11 +3,13 @@
 #include "track_map.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
 class QListWidget;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -54,8 +56,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    enum class Answer { Stop, GoOn, CopyEnded };
+
     void ButtonClicked();
-    bool ConfirmCancel();
+    Answer ConfirmCancel();
     void RequestCancel();
     void ShowTimes();
 
@@ -69,6 +73,7 @@ private:
     QLabel* result_;
     QPushButton* button_;
     QTimer* clock_;
+    QPointer<QMessageBox> question_; // the stop question, while it is open
     QElapsedTimer elapsed_;
     int tracksDone_ = 0;
     bool finished_ = false;

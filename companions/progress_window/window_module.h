@@ -16,6 +16,9 @@ inline constexpr std::uint32_t kWindowModuleVersion = 1;
 struct WindowRun {
     std::uint32_t version = kWindowModuleVersion;
     ToolKind tool = ToolKind::Read;
+    // The Qt platforms to try, as QT_QPA_PLATFORM lists them; the program has checked that
+    // each can show a window here (or needs no display: offscreen, minimal).
+    const char* platforms = "";
     const char* title = "";
     // Set when the arguments were wrong: the window shows it instead of running a copy.
     const char* usageError = nullptr;

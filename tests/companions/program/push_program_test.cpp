@@ -117,6 +117,12 @@ TEST(PushProgram, ShortImageIsPaddedWithEmptyTracksAndAPartialTrackWithZeros) {
     const ProgramResult push = Push(folder.Path("disk.dsk"), "0", "0", folder.Path("short.trd"));
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
     EXPECT_NE(push.out.find("записано дорожек 160 из 160"), std::string::npos) << push.out;
+    EXPECT_NE(push.out.find("Образ короче своего типа диска: в нём 101 дорожка из 160; "
+                            "недостающих: 59"),
+              std::string::npos)
+        << push.out;
+    EXPECT_NE(push.out.find("Пустыми записано дорожек: 59 (в образе их нет)."), std::string::npos)
+        << push.out;
     ASSERT_EQ(Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd")).exitCode, 0);
 
     trd.resize(kDefaultGeometry.ImageSize(), 0);
@@ -183,6 +189,24 @@ TEST(PushProgram, PcDiskIsSaidToBeOneAndFormattedForTrDos) {
         << push.out;
     ASSERT_EQ(Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd")).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+// A disk formatted 80 x 2 and then written with a 40 x 1 image: the image pulled back keeps to
+// the info sector, and the tracks beyond are mentioned.
+TEST(PushProgram, TracksLeftFromAnEarlierFormatAreNamedNotCopied) {
+    ScratchFolder folder;
+    const auto trd = TestImage({40, 1}, 50);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    FormatBlankTrDosDisk(folder.Path("disk.dsk"));
+    ASSERT_EQ(Push(folder.Path("disk.dsk"), "0", "0", folder.Path("in.trd")).exitCode, 0);
+
+    const ProgramResult pull = Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd"));
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+    EXPECT_NE(pull.out.find("Служебный сектор говорит «40 цилиндров, 1 сторона», но на диске "
+                            "размечены дорожки и дальше (до «80 цилиндров, 2 стороны»)"),
+              std::string::npos)
+        << pull.out;
 }
 
 TEST(PushProgram, DiskFormattedAt500KeepsItsRateWhen250IsAsked) {

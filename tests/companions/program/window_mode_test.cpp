@@ -7,6 +7,7 @@
 #include "file_bytes.h"
 #include "scratch_folder.h"
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -61,6 +62,32 @@ TEST(WindowMode, UnreachableDisplayFallsBackToTheConsole) {
     EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
     EXPECT_NE(run.out.find("Дорожка 159"), std::string::npos) << run.out;
 }
+
+// Whatever QT_QPA_PLATFORM says, a platform that can't show a window here must not cost the
+// copy (Qt ends the program when it can't start its platform).
+class PlatformWithoutDisplay : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlatformWithoutDisplay, SendsTheRunToTheConsole) {
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 77);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    const ProgramResult run =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
+                   {{"QT_QPA_PLATFORM", GetParam()}, {"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
+    EXPECT_NE(run.out.find("Дорожка 159"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlatformWithoutDisplay,
+                         testing::Values("xcb", "wayland", "eglfs", "linuxfb", "vnc", "xcbb",
+                                         "eglfs;xcb"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 struct WindowFailureCase {
     const char* name;

@@ -1,9 +1,11 @@
 // The companions' progress window fed with a copy's events, as the copy thread sends them.
 #include "classic_look.h"
+#include "qt_russian_texts.h"
 #include "progress_window.h"
 #include "when_modal.h"
 #include "window_observer.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -110,6 +112,45 @@ private slots:
         QCOMPARE(window.CancelWanted(), cancelled);
     }
 
+    // The copy ends while the stop question is open; an answer given after that (even Yes)
+    // changes nothing: the window shows the result, and Close ends it.
+    void stopQuestionAnsweredAfterTheCopyEnded_data() {
+        QTest::addColumn<bool>("viaClose"); // the question came from closing the window
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("closing the window") << true;
+    }
+
+    void stopQuestionAnsweredAfterTheCopyEnded() {
+        QFETCH(bool, viaClose);
+        ProgressWindow window({"pushimg.exe: x.trd -> A:", true, false});
+        window.show();
+        QStringList buttons;
+        WhenModal([&](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            window.Finish(true, "Готово: записано дорожек 160 из 160", "Образ записан на диск.");
+            box->button(QMessageBox::Yes)->click(); // too late
+        });
+        if (viaClose)
+            window.close();
+        else
+            QTest::mouseClick(window.Button(), Qt::LeftButton);
+
+        QVERIFY(!window.CancelWanted());
+        QCOMPARE(window.Result()->text(), QString("Образ записан на диск."));
+        // Qt's own buttons speak Russian, as the rest of the window.
+        QVERIFY2(buttons.contains("&Да") || buttons.contains("Да"), qPrintable(buttons.join('|')));
+        if (viaClose) {
+            QTRY_VERIFY(!window.isVisible()); // the window goes, as it was asked to
+            return;
+        }
+        QCOMPARE(window.Button()->text(), QString("Закрыть"));
+        QVERIFY(window.Button()->isEnabled());
+        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    }
+
     // Closing the window during the copy stops the copy; the window goes once it has stopped.
     void closingWhileRunningCancelsThenCloses() {
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
@@ -122,9 +163,11 @@ private slots:
     }
 };
 
+// Set up as the companions' window module sets itself up.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ApplyClassicLook(app);
+    LoadQtRussianTexts(app);
     ProgressWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
