@@ -50,6 +50,7 @@ private:
     Interleave CurrentInterleave() const;
     bool ReadDirect(off_t offset, std::span<std::uint8_t> into);
     void Check(int result, FloppyCall call) const;
+    floppy_drive_struct Poll();
     floppy_drive_struct PolledState();
 
     std::unique_ptr<FloppyDevice> device_;
