@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         PullRow{"FortyTracksInEighty", {{40, 2}, TrDos, Interleave::TwoToOne, true}, TrDos,
                 DataRate::Kbps250},
         PullRow{"RecordedAt300AskedAt250", {{40, 1}, TrDos, Interleave::TwoToOne, false, 1},
-                TrDos, DataRate::Kbps250}),
+                TrDos, DataRate::Kbps250},
+        // The disk the QEMU guest pulls (tests/kernel, PullByteForByte), as it asks.
+        PullRow{"Pc40x2", {{40, 2}, Pc}, Pc, DataRate::Kbps250},
+        PullRow{"Pc40x2AskedAt500", {{40, 2}, Pc}, Pc, DataRate::Kbps500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pull, ABadSectorCostsItsBlockNeighbourAndBothAreReported) {
