@@ -10,8 +10,13 @@ step() {
   echo "@@exit $name $?"
 }
 
-# send_file NAME PATH: the file, base64, for run-guest to compare.
-send_file() {
+# send_image NAME PATH: the image's SHA-256 for run-guest to compare with the disk's; the
+# whole file too (base64) when it is not the disk's (ks.disk= on the command line), so the
+# first wrong byte can be named. Sending every image would cost seconds of the guest's time.
+send_image() {
+  sum=$(sha256sum "$2" 2>/dev/null | cut -d' ' -f1)
+  echo "@@sha256 $1 ${sum:-none}"
+  [ "$sum" = "$disk_sha256" ] && return
   echo "@@file $1"
   base64 "$2"
   echo "@@end $1"

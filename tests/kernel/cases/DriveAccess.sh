@@ -9,7 +9,7 @@ guest() {
   step held driver_calls hold /dev/fd0 /bin/pullimg.exe A 1 0 /tmp/held.trd
   step outsider as_user outsider /bin/pullimg.exe A 1 0 /tmp/outsider.trd
   step member as_user member /bin/pullimg.exe A 1 0 /tmp/member.trd
-  send_file member /tmp/member.trd
+  send_image member /tmp/member.trd
 }
 
 check() {
@@ -19,5 +19,5 @@ check() {
   expect_exit outsider 2
   expect_says outsider "нет прав на устройство"
   expect_exit member 0
-  expect_file member "$work/disk.img"
+  expect_disk_image member
 }

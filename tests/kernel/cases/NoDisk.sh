@@ -10,7 +10,7 @@ guest() {
   step third-pull pullimg.exe A 1 0 /tmp/third.trd
   step insert driver_calls change-disk insert /dev/ttyS2
   step pull-put-in pullimg.exe A 1 0 /tmp/put-in.trd
-  send_file put-in /tmp/put-in.trd
+  send_image put-in /tmp/put-in.trd
   step remove driver_calls change-disk remove /dev/ttyS2
   step pull-taken-out pullimg.exe A 1 0 /tmp/taken-out.trd
   step push-taken-out pushimg.exe A 1 0 /tmp/image.trd
@@ -23,6 +23,6 @@ check() {
   done
   expect_exit insert 0
   expect_exit pull-put-in 0
-  expect_file put-in "$work/disk.img"
+  expect_disk_image put-in
   expect_exit remove 0
 }

@@ -7,18 +7,18 @@ DISK=writable
 guest() {
   load_driver
   step pull-250 pullimg.exe A 1 0 /tmp/at-250.trd
-  send_file at-250 /tmp/at-250.trd
+  send_image at-250 /tmp/at-250.trd
   step pull-500 pullimg.exe A 1 2 /tmp/at-500.trd
-  send_file at-500 /tmp/at-500.trd
+  send_image at-500 /tmp/at-500.trd
   step interrupted interrupt_pull 5 /tmp/interrupted.trd
 }
 
 check() {
   expect_exit pull-250 0
-  expect_file at-250 "$work/disk.img"
+  expect_disk_image at-250
   expect_exit pull-500 0
   expect_says pull-500 "На 500 кбит/с заголовков секторов нет; диск записан на 250 кбит/с"
-  expect_file at-500 "$work/disk.img"
+  expect_disk_image at-500
   expect_exit interrupted 5
   expect_says interrupted "Дорожка 5 ("
   expect_not_says interrupted "Готово"
