@@ -1,5 +1,5 @@
 # What the guest side of a case (cases/*.sh, function guest) uses. Everything it prints goes
-# to the results line, where run-guest reads it back.
+# to the second serial port, where run-guest reads it back.
 
 # step NAME COMMAND...: runs the command; its output and exit code become the step NAME.
 step() {
@@ -40,8 +40,8 @@ make_image() {
   printf '\020' | dd of="$1" bs=1 seek=$((0x800 + 0xE7)) conv=notrunc 2>/dev/null
 }
 
-# interrupt_pull AFTER-TRACK IMAGE: starts pullimg, sends SIGINT once that track is done, and
-# shows what is left beside the image.
+# interrupt_pull AFTER-TRACK IMAGE: starts pullimg, sends SIGINT once it has reported that
+# track, and shows what is left beside the image.
 interrupt_pull() {
   pullimg.exe A 1 0 "$2" > /tmp/interrupted.out 2>&1 &
   pid=$!
