@@ -13,10 +13,6 @@
 
 namespace {
 
-int Call(int fd, unsigned long request, void* argument) {
-    return ioctl(fd, request, argument) < 0 ? -errno : 0;
-}
-
 const DriveStateCase* Find(const std::string& name) {
     for (const DriveStateCase& row : DriveStateCases()) {
         if (row.name == name) {
@@ -42,24 +38,25 @@ public:
         switch (step) {
         case DriveStep::Poll: {
             floppy_drive_struct state{};
-            const int result = Call(fd_, FDPOLLDRVSTAT, &state);
+            const int result = Ioctl(fd_, FDPOLLDRVSTAT, &state);
             char flags[16];
             std::snprintf(flags, sizeof flags, "0x%02lx", state.flags);
             return {result == 0 ? flags : Answer(result),
                     result == 0 && state.flags == expectedFlags};
         }
         case DriveStep::Reset:
+            // FDRESET takes the mode itself, not a pointer to it.
             return Answered(ioctl(fd_, FDRESET, long(FD_RESET_ALWAYS)) < 0 ? -errno : 0);
         case DriveStep::SetGeometry: {
             floppy_drive_params drive{};
-            Call(fd_, FDGETDRVPRM, &drive);
+            Ioctl(fd_, FDGETDRVPRM, &drive);
             floppy_struct geometry = BuildGeometry(
                 {DataRate::Kbps250, HeadLayout::TwoHeads, false, Interleave::TwoToOne,
                  drive.tracks});
-            return Answered(Call(fd_, FDSETPRM, &geometry));
+            return Answered(Ioctl(fd_, FDSETPRM, &geometry));
         }
         case DriveStep::Flush:
-            return Answered(ioctl(fd_, FDFLUSH) < 0 ? -errno : 0);
+            return Answered(Ioctl(fd_, FDFLUSH));
         case DriveStep::ReadTrack: {
             const ssize_t read = pread(fd_, buffer_.bytes.data(), buffer_.bytes.size(), 0);
             const int result = read < 0 ? -errno : int(read);

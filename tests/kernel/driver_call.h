@@ -8,3 +8,6 @@ std::string Answer(int result);
 
 // The backend's own open: read-write, no format probing, exclusive, uncached.
 int OpenLikeTheBackend(const std::string& device);
+
+// ioctl, answering 0 or -errno.
+int Ioctl(int fd, unsigned long request, void* argument = nullptr);
