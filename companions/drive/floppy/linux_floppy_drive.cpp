@@ -17,6 +17,13 @@ constexpr int kSectorsPerBlock = int(kBlockSize) / kSectorSize;
 // second program on the drive get EBUSY. O_DIRECT keeps the page cache out of every read.
 constexpr int kOpenFlags = O_RDWR | O_NONBLOCK | O_EXCL | O_DIRECT | O_CLOEXEC;
 
+// The driver keeps one of these set while the drive's disk-change line is active: always
+// without a disk, and after a disk was put in until the head steps. FD_VERIFY alone is not
+// enough: reading the drive status clears it, disk or not.
+bool DiskChangePending(const floppy_drive_struct& state) {
+    return (state.flags & (FD_VERIFY | FD_DISK_NEWCHANGE)) != 0;
+}
+
 } // namespace
 
 LinuxFloppyDrive::LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyNode node)
@@ -41,12 +48,23 @@ void LinuxFloppyDrive::Check(int result, FloppyCall call) const {
     }
 }
 
-floppy_drive_struct LinuxFloppyDrive::PolledState() {
+floppy_drive_struct LinuxFloppyDrive::Poll() {
     floppy_drive_struct state{};
     Check(device_->PollDriveState(state), FloppyCall::Control);
-    // The driver clears FD_VERIFY once it has seen a disk; FDFMTBEG tests the same bit.
-    if ((state.flags & FD_VERIFY) != 0) {
-        throw NoDisk(node_);
+    return state;
+}
+
+// A poll steps the head only in some states, so a disk just put in can still look like none.
+// After FDRESET the driver recalibrates at the next poll, and the step resets the line when
+// a disk is in: still pending then is how the driver itself knows there is no disk.
+floppy_drive_struct LinuxFloppyDrive::PolledState() {
+    floppy_drive_struct state = Poll();
+    if (DiskChangePending(state)) {
+        Check(device_->Reset(), FloppyCall::Control);
+        state = Poll();
+        if (DiskChangePending(state)) {
+            throw NoDisk(node_);
+        }
     }
     return state;
 }

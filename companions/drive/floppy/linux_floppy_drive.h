@@ -53,6 +53,7 @@ private:
     bool ReadDirect(off_t offset, std::span<std::uint8_t> into);
     bool ReadsPcSector(const floppy_struct& geometry, int physicalCylinder, int sector);
     void Check(int result, FloppyCall call) const;
+    floppy_drive_struct Poll();
     floppy_drive_struct PolledState();
 
     std::unique_ptr<FloppyDevice> device_;

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         PullRow{"FortyTracksInEighty", {.geometry{40, 2}, .fortyTracksInEighty = true}, TrDos,
                 DataRate::Kbps250},
         PullRow{"RecordedAt300AskedAt250", {.geometry{40, 1}, .rate = DataRate::Kbps300},
-                TrDos, DataRate::Kbps250}),
+                TrDos, DataRate::Kbps250},
+        // The disk the QEMU guest pulls (tests/kernel, PullByteForByte), as it asks.
+        PullRow{"Pc40x2", {.geometry{40, 2}, .convention = Pc}, Pc, DataRate::Kbps250},
+        PullRow{"Pc40x2AskedAt500", {.geometry{40, 2}, .convention = Pc}, Pc, DataRate::Kbps500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Pull, ABadSectorCostsItsBlockNeighbourAndBothAreReported) {

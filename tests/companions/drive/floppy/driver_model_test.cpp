@@ -1,11 +1,19 @@
 // The driver model against the driver behaviour it stands for, so the backend's tests stand
 // on something checked.
 #include "block_geometry.h"
+#include "drive_state_cases.h"
 #include "floppy_driver_model.h"
+#include "geometry_cases.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
+#include <ostream>
+
+// Found by argument-dependent lookup, so beside the tables' own (global) types.
+void PrintTo(const GeometryCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const DriveStateCase& row, std::ostream* out) { *out << row.name; }
 
 namespace {
 
@@ -91,5 +99,102 @@ TEST_F(DriverModel, ReadsATwoToOneTrackInTwoAndAHalfTurnsOnAverage) {
     }
     EXPECT_NEAR(turns / 80, 2.5, 0.5);
 }
+
+class GeometryAnswer : public testing::TestWithParam<GeometryCase> {};
+
+// The same rows the real driver answered in the QEMU guest (tests/kernel).
+TEST_P(GeometryAnswer, IsTheRealDriversAndReadsBackUnchanged) {
+    const GeometryCase& row = GetParam();
+    FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
+    const auto device = model.NewDevice();
+    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+    ASSERT_EQ(device->SetGeometry(row.geometry), row.result);
+    if (row.result == 0) {
+        ASSERT_TRUE(model.CurrentGeometry());
+        EXPECT_TRUE(SameGeometry(*model.CurrentGeometry(), row.geometry));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EightyThreeTrackDrive, GeometryAnswer,
+                         testing::ValuesIn(GeometryCases(83)),
+                         [](const auto& info) { return info.param.name; });
+
+std::string Hex(unsigned long flags) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02lx", flags);
+    return text;
+}
+
+ModelDisk DiskOfThePcGuest(bool writeProtected) {
+    const DiskLayout layout{{40, 2}, HeadConvention::Pc};
+    ModelDisk disk = RecordedDisk(SampleImage(layout.geometry), layout);
+    disk.writeProtected = writeProtected;
+    return disk;
+}
+
+std::optional<ModelDisk> DiskAtBootFor(DiskAtBoot disk) {
+    switch (disk) {
+    case DiskAtBoot::None:
+        return std::nullopt;
+    case DiskAtBoot::Writable:
+        return DiskOfThePcGuest(false);
+    case DiskAtBoot::Protected:
+        return DiskOfThePcGuest(true);
+    }
+    return std::nullopt;
+}
+
+class DriveState : public testing::TestWithParam<DriveStateCase> {};
+
+// The same steps the real driver took in the QEMU guest (tests/kernel), from its start on.
+TEST_P(DriveState, PollsGiveTheRealDriversFlags) {
+    const DriveStateCase& row = GetParam();
+    FloppyDriverModel model{DiskAtBootFor(row.disk)};
+    auto device = model.NewDevice();
+    ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+    std::vector<std::string> polled;
+    Track track;
+    for (DriveStep step : row.steps) {
+        SCOPED_TRACE(StepName(step) + " after " + std::to_string(polled.size()) + " polls");
+        switch (step) {
+        case DriveStep::Poll: {
+            floppy_drive_struct state{};
+            ASSERT_EQ(device->PollDriveState(state), 0);
+            polled.push_back(Hex(state.flags));
+            break;
+        }
+        case DriveStep::Reset:
+            ASSERT_EQ(device->Reset(), 0);
+            break;
+        case DriveStep::SetGeometry:
+            ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::TwoHeads)), 0);
+            break;
+        case DriveStep::Flush:
+            ASSERT_EQ(device->Flush(), 0);
+            break;
+        case DriveStep::ReadTrack:
+            ASSERT_EQ(device->ReadAt(track.bytes, 0), 4096);
+            break;
+        case DriveStep::NewProgram:
+            device = model.NewDevice();
+            ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+            break;
+        case DriveStep::RemoveDisk:
+            model.ChangeDisk(std::nullopt);
+            break;
+        case DriveStep::InsertDisk:
+            model.ChangeDisk(DiskOfThePcGuest(false));
+            break;
+        }
+    }
+    std::vector<std::string> expected;
+    for (unsigned long flags : row.polled) {
+        expected.push_back(Hex(flags));
+    }
+    EXPECT_EQ(polled, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheDriversStart, DriveState, testing::ValuesIn(DriveStateCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -88,6 +88,33 @@ TEST_P(Failure, EndsTheCopyWithDriveProblem) {
 
 FloppyDriverModel WithSetup(DriverSetup setup) { return StandardDisk(setup); }
 
+// Programs that came before on the same drive since the driver started; their own failures
+// are not what the row is about.
+void RunProgramsBefore(FloppyDriverModel& model, int programs) {
+    for (int program = 0; program < programs; ++program) {
+        try {
+            FloppyDriveOver(model);
+        } catch (const DriveFailure&) {
+        }
+    }
+}
+
+FloppyDriverModel EmptyDriveAfter(int programs) {
+    FloppyDriverModel model{std::nullopt};
+    RunProgramsBefore(model, programs);
+    return model;
+}
+
+// A whole pull, then the disk is taken out.
+FloppyDriverModel DiskTakenOutAfterAPull(int programsSince) {
+    FloppyDriverModel model = StandardDisk();
+    SilentObserver observer;
+    PullOver(model, {}, observer);
+    model.ChangeDisk(std::nullopt);
+    RunProgramsBefore(model, programsSince);
+    return model;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Drive, Failure,
     testing::Values(
@@ -100,10 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "USB-дисководы диски TR-DOS читать не могут"},
         FailureRow{"NoPermission", Program::Pull,
                    [] { return WithSetup({NodeKind::FloppyDriver, false}); }, "группу disk"},
-        FailureRow{"NoDiskPull", Program::Pull,
-                   [] { return FloppyDriverModel{std::nullopt}; }, "(/dev/fd0): нет диска"},
-        FailureRow{"NoDiskPush", Program::Push,
-                   [] { return FloppyDriverModel{std::nullopt}; }, "(/dev/fd0): нет диска"},
+        FailureRow{"NoDiskPull", Program::Pull, [] { return EmptyDriveAfter(0); },
+                   "(/dev/fd0): нет диска"},
+        FailureRow{"NoDiskPush", Program::Push, [] { return EmptyDriveAfter(0); },
+                   "(/dev/fd0): нет диска"},
+        // The driver has read the drive status by then: FD_VERIFY is clear.
+        FailureRow{"NoDiskPullOnALaterProgram", Program::Pull, [] { return EmptyDriveAfter(2); },
+                   "(/dev/fd0): нет диска"},
+        FailureRow{"NoDiskPushOnALaterProgram", Program::Push, [] { return EmptyDriveAfter(2); },
+                   "(/dev/fd0): нет диска"},
+        FailureRow{"DiskTakenOutPull", Program::Pull, [] { return DiskTakenOutAfterAPull(0); },
+                   "(/dev/fd0): нет диска"},
+        FailureRow{"DiskTakenOutPushOnALaterProgram", Program::Push,
+                   [] { return DiskTakenOutAfterAPull(1); }, "(/dev/fd0): нет диска"},
         FailureRow{"WriteProtected", Program::Push,
                    [] {
                        FloppyDriverModel model = StandardDisk();
@@ -145,6 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "ни на 250, ни на 300, ни на 500 кбит/с"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The disk-change line stays active until the head steps, which a poll alone may not do.
+TEST(Failure, NoneForADiskPutInAfterAProgramFoundTheDriveEmpty) {
+    FloppyDriverModel model = EmptyDriveAfter(1);
+    const auto image = SampleImage(kStandard.geometry);
+    model.ChangeDisk(RecordedDisk(image, kStandard));
+    SilentObserver observer;
+    EXPECT_EQ(PullOver(model, {}, observer).image, image);
+}
 
 TEST(Failure, SecondProgramOnTheDriveIsRefused) {
     FloppyDriverModel model = StandardDisk();

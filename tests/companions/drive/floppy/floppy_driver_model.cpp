@@ -124,11 +124,13 @@ public:
     }
     int PollDriveState(floppy_drive_struct& state) override {
         model_.Log("FDPOLLDRVSTAT");
+        if (!open_) {
+            return -EBADF;
+        }
+        model_.Poll();
         state = {};
-        const auto& disk = model_.disk_;
-        state.flags = !disk ? FD_VERIFY | FD_DISK_CHANGED
-                            : (disk->writeProtected ? 0 : FD_DISK_WRITABLE);
-        return Descriptor();
+        state.flags = model_.record_.flags;
+        return 0;
     }
     int SetGeometry(const floppy_struct& geometry) override {
         model_.Log(SetGeometryCall(geometry));
@@ -143,22 +145,29 @@ public:
         model_.geometry_ = geometry;
         return 0;
     }
-    int Flush() override { return DropCache("FDFLUSH"); }
-    int EndFormat() override { return DropCache("FDFMTEND"); }
+    int Flush() override { return Revalidate("FDFLUSH"); }
+    int EndFormat() override { return Revalidate("FDFMTEND"); }
     int Reset() override {
         model_.Log("FDRESET");
+        if (const int refused = WriteIoctl(); refused != 0) {
+            return refused;
+        }
         model_.clock_.Recalibrate();
-        return WriteIoctl();
+        model_.record_.track = FloppyDriverModel::kNeedTwoRecalibrations;
+        return 0;
     }
     int BeginFormat() override {
         model_.Log("FDFMTBEG");
         if (const int refused = WriteIoctl(); refused != 0) {
             return refused;
         }
-        if (!model_.disk_) {
+        // A poll, then the flags: an empty drive that has been polled before has lost
+        // FD_VERIFY and reads as protected.
+        model_.Poll();
+        if ((model_.record_.flags & FD_VERIFY) != 0) {
             return -ENODEV;
         }
-        return model_.disk_->writeProtected ? -EROFS : 0;
+        return (model_.record_.flags & FD_DISK_WRITABLE) == 0 ? -EROFS : 0;
     }
     int FormatTrack(const format_descr& track) override {
         model_.Log("FDFMTTRK head=" + std::to_string(track.head) +
@@ -187,10 +196,13 @@ private:
         }
         return Writable(flags_) ? 0 : -EPERM;
     }
-    int DropCache(const char* call) {
+    int Revalidate(const char* call) {
         model_.Log(call);
-        model_.cache_ = {};
-        return WriteIoctl();
+        if (const int refused = WriteIoctl(); refused != 0) {
+            return refused;
+        }
+        model_.Revalidate();
+        return 0;
     }
 
     FloppyDriverModel& model_;
@@ -200,10 +212,106 @@ private:
 };
 
 FloppyDriverModel::FloppyDriverModel(std::optional<ModelDisk> disk, DriverSetup setup)
-    : disk_(std::move(disk)), setup_(setup) {}
+    : disk_(std::move(disk)), setup_(setup), changeLine_(!disk_) {}
 
 std::unique_ptr<FloppyDevice> FloppyDriverModel::NewDevice() {
     return std::make_unique<ModelDevice>(*this);
+}
+
+void FloppyDriverModel::ChangeDisk(std::optional<ModelDisk> disk) {
+    disk_ = std::move(disk);
+    changeLine_ = true;
+}
+
+// poll_drive(): FD_DISK_NEWCHANGE says "look at the line", then a command without transfer.
+void FloppyDriverModel::Poll() {
+    record_.flags |= FD_DISK_NEWCHANGE;
+    PrepareCommand(std::nullopt);
+}
+
+// floppy_ready() and seek_floppy() before a command that needs a disk: recalibrate when the
+// head's place is unknown, seek away from the wanted cylinder after a change (a step resets
+// the line when a disk is in), read the write protection, then seek to the wanted cylinder.
+// False when the driver finds no disk: the line is still active after an effective seek.
+bool FloppyDriverModel::PrepareCommand(std::optional<int> cylinder) {
+    const int wanted = cylinder.value_or(0);
+    SenseDiskChange();
+    for (;;) {
+        if ((record_.flags & FD_DISK_NEWCHANGE) == 0 && SenseDiskChange()) {
+            record_.flags |= FD_DISK_CHANGED;
+            return false;
+        }
+        if (record_.track < kNoTrack) {
+            StepHead(0); // RECALIBRATE
+            record_.track = 0;
+        } else if ((record_.flags & FD_DISK_NEWCHANGE) != 0 &&
+                   (record_.track == kNoTrack || record_.track == wanted)) {
+            SeekDriver(wanted == 0 ? 1 : wanted - 1);
+        } else {
+            CheckWriteProtection();
+            if (!cylinder || *cylinder == record_.track) {
+                return true;
+            }
+            SeekDriver(*cylinder);
+        }
+        SenseDiskChange();
+    }
+}
+
+// disk_change(): an active line sets FD_VERIFY (and FD_DISK_CHANGED once data has moved); a
+// quiet one clears FD_DISK_NEWCHANGE. The driver also forgets the FDSETPRM geometry here;
+// the model keeps it, as the backend sets its own after the first poll anyway.
+bool FloppyDriverModel::SenseDiskChange() {
+    if (!changeLine_) {
+        record_.flags &= ~FD_DISK_NEWCHANGE;
+        return false;
+    }
+    record_.flags |= FD_VERIFY;
+    if (record_.transferred) {
+        record_.flags |= FD_DISK_CHANGED;
+    }
+    return true;
+}
+
+// seek_interrupt(): a seek that moved the head clears FD_DISK_NEWCHANGE.
+void FloppyDriverModel::SeekDriver(int cylinder) {
+    StepHead(cylinder);
+    if (record_.track >= 0 && record_.track != cylinder) {
+        record_.flags &= ~FD_DISK_NEWCHANGE;
+    }
+    record_.track = cylinder;
+}
+
+void FloppyDriverModel::StepHead(int cylinder) {
+    if (cylinder != headCylinder_ && disk_) {
+        changeLine_ = false;
+    }
+    headCylinder_ = cylinder;
+    clock_.Seek(cylinder);
+}
+
+// check_wp(): SENSE DRIVE STATUS once per FD_VERIFY, with or without a disk. An empty drive
+// reads as protected, as on many real drives and on QEMU's.
+void FloppyDriverModel::CheckWriteProtection() {
+    if ((record_.flags & FD_VERIFY) == 0) {
+        return;
+    }
+    record_.flags &= ~(FD_VERIFY | FD_NEED_TWADDLE | FD_DISK_WRITABLE);
+    if (disk_ && !disk_->writeProtected) {
+        record_.flags |= FD_DISK_WRITABLE;
+    }
+}
+
+// FDFLUSH and FDFMTEND: invalidate_drive() and floppy_revalidate(). The track cache goes, and
+// after a change the driver polls the drive again.
+void FloppyDriverModel::Revalidate() {
+    const bool changed = (record_.flags & (FD_DISK_CHANGED | FD_VERIFY)) != 0;
+    cache_ = {};
+    record_.transferred = false;
+    record_.flags &= ~FD_DISK_CHANGED;
+    if (changed) {
+        Poll();
+    }
 }
 
 int FloppyDriverModel::Open(const std::string& path, int flags, bool& exclusive) {
@@ -280,10 +388,9 @@ FloppyDriverModel::BlockPlace FloppyDriverModel::Locate(int block) const {
 std::vector<ModelSector*> FloppyDriverModel::SectorsOfBlock(int block) {
     const BlockPlace place = Locate(block);
     const int sizeCode = SizeCode(*geometry_);
-    if (place.cylinder >= ModelDisk::kCylinders) {
+    if (place.cylinder >= ModelDisk::kCylinders || !PrepareCommand(place.cylinder) || !disk_) {
         return {};
     }
-    clock_.Seek(place.cylinder);
     ModelTrack& recorded = disk_->At(place.cylinder, place.physicalHead);
     if (recorded.rateCode != (geometry_->rate & 3)) {
         return {};
@@ -331,7 +438,7 @@ long FloppyDriverModel::Read(std::span<std::uint8_t> buffer, off_t offset, int f
         return invalid;
     }
     // Without a geometry the driver autodetects, and no standard PC format fits TR-DOS.
-    if (!disk_ || !geometry_) {
+    if (!geometry_) {
         clock_.FailedCommand();
         return -EIO;
     }
@@ -349,6 +456,7 @@ long FloppyDriverModel::Read(std::span<std::uint8_t> buffer, off_t offset, int f
         const auto from = cache_.bytes.begin() + long(block % BlocksPerCylinder()) * kBlockSize;
         std::copy(from, from + kBlockSize, buffer.begin() + done);
     }
+    record_.transferred = true;
     return length;
 }
 
@@ -359,8 +467,7 @@ long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset
     if (!Writable(flags)) {
         return -EBADF;
     }
-    // A protected disk: the controller answers NW, which the driver turns into EIO.
-    if (!disk_ || !geometry_ || disk_->writeProtected) {
+    if (!geometry_) {
         clock_.FailedCommand();
         return -EIO;
     }
@@ -372,7 +479,8 @@ long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset
     for (long done = 0; done < length; done += kBlockSize) {
         const int block = int((offset + done) / kBlockSize);
         const auto sectors = SectorsOfBlock(block);
-        if (sectors.empty()) {
+        // A protected disk: the controller answers NW, which the driver turns into EIO.
+        if (sectors.empty() || disk_->writeProtected) {
             clock_.FailedCommand();
             return -EIO;
         }
@@ -388,6 +496,7 @@ long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset
         }
         StoreInCache(block, buffer.subspan(std::size_t(done), kBlockSize));
     }
+    record_.transferred = true;
     return length;
 }
 
@@ -413,13 +522,13 @@ int FloppyDriverModel::Format(const format_descr& request) {
         geometry_->fmt_gap == 0) {
         return -EINVAL;
     }
-    if (!disk_ || disk_->writeProtected) {
-        clock_.FailedCommand();
-        return -EIO;
-    }
     const floppy_struct& geometry = *geometry_;
     const int sizeCode = SizeCode(geometry);
     const int cylinder = PhysicalCylinder(geometry, int(request.track));
+    if (!PrepareCommand(cylinder) || !disk_ || disk_->writeProtected) {
+        clock_.FailedCommand();
+        return -EIO;
+    }
     ModelTrack& track = disk_->At(cylinder, PhysicalHead(geometry, int(request.head)));
     track = {geometry.rate & 3, {}, track.writesLost};
     for (int sector : DriverFormatOrder(geometry, request)) {
@@ -429,7 +538,6 @@ int FloppyDriverModel::Format(const format_descr& request) {
                                                          FD_FILL_BYTE)});
     }
     cache_ = {};
-    clock_.Seek(cylinder);
     clock_.WaitForIndex();
     clock_.Turns(1);
     return 0;

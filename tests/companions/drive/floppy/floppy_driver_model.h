@@ -28,18 +28,26 @@ struct DriverSetup {
 // rate bits, FD_SWAPSIDES and FD_STRETCH; reads and writes at the offsets a geometry gives,
 // failing with EIO when the controller finds no header matching C, H (the geometry's logical
 // head), R and N, or a CRC error; FDFMTTRK with the driver's own layout; the driver's track
-// cache, keyed on the cylinder and dropped by FDFLUSH but not by FDSETPRM; and the error
-// numbers the driver gives. It records every call, so tests can read the sequence back.
+// cache, keyed on the cylinder and dropped by FDFLUSH but not by FDSETPRM; the drive flags
+// FDPOLLDRVSTAT reports, from the driver's start on and across programs, with the drive's
+// disk-change line behind them; and the error numbers the driver gives. It records every
+// call, so tests can read the sequence back.
 class FloppyDriverModel {
 public:
+    // The driver has just started: the disk, if any, was in the drive at boot.
     explicit FloppyDriverModel(std::optional<ModelDisk> disk, DriverSetup setup = {});
 
     // A device as one program sees it; open it to take the drive.
     std::unique_ptr<FloppyDevice> NewDevice();
     // Another program has the drive open without O_EXCL (udev probing, say).
     void OpenElsewhere() { ++otherOpeners_; }
+    // The disk is taken out (none) or one is put in: the drive's disk-change line goes
+    // active and stays so until the head steps with a disk in the drive.
+    void ChangeDisk(std::optional<ModelDisk> disk);
 
     std::optional<ModelDisk>& Disk() { return disk_; }
+    // What FDGETPRM reads back: the last geometry FDSETPRM took.
+    const std::optional<floppy_struct>& CurrentGeometry() const { return geometry_; }
     const std::vector<std::string>& Calls() const { return calls_; }
     double Seconds() const { return clock_.Seconds(); }
 
@@ -50,6 +58,16 @@ private:
         int first = 0;
         int end = 0;
         std::vector<std::uint8_t> bytes;
+    };
+
+    // The driver's record of the drive (drive_state[] in floppy.c): its flags and where it
+    // believes the head is, with NO_TRACK and the two NEED_..._RECAL values below 0.
+    static constexpr int kNoTrack = -1;
+    static constexpr int kNeedTwoRecalibrations = -3;
+    struct DriveRecord {
+        unsigned long flags = FD_DISK_NEWCHANGE | FD_DISK_CHANGED | FD_VERIFY; // at its start
+        int track = kNeedTwoRecalibrations;
+        bool transferred = false; // maxblock: data moved since the last revalidation
     };
 
     // Where a 512-byte block of the device lies under the current geometry.
@@ -76,11 +94,23 @@ private:
     BlockPlace Locate(int block) const;
     // The sectors of one block on the disk, for reading or writing; null when one is missing.
     std::vector<ModelSector*> SectorsOfBlock(int block);
+    void Poll();
+    bool PrepareCommand(std::optional<int> cylinder);
+    bool SenseDiskChange();
+    void SeekDriver(int cylinder);
+    void StepHead(int cylinder);
+    void CheckWriteProtection();
+    void Revalidate();
 
     std::optional<ModelDisk> disk_;
     DriverSetup setup_;
     std::optional<floppy_struct> geometry_;
     TrackCache cache_;
+    DriveRecord record_;
+    // DSKCHG. A disk in the drive at boot starts with it reset: the first poll would reset
+    // it anyway, and the tests that read at once need no poll first.
+    bool changeLine_;
+    int headCylinder_ = 0;
     DiskClock clock_;
     std::vector<std::string> calls_;
     int openers_ = 0;

@@ -1,0 +1,67 @@
+# What the guest side of a case (cases/*.sh, function guest) uses. Everything it prints goes
+# to the second serial port, where run-guest reads it back.
+
+# step NAME COMMAND...: runs the command; its output and exit code become the step NAME.
+step() {
+  name=$1
+  shift
+  echo "@@step $name"
+  "$@" 2>&1
+  echo "@@exit $name $?"
+}
+
+# send_image NAME PATH: the image's SHA-256 for run-guest to compare with the disk's; the
+# whole file too (base64) when it is not the disk's (ks.disk= on the command line), so the
+# first wrong byte can be named. Sending every image would cost seconds of the guest's time.
+send_image() {
+  sum=$(sha256sum "$2" 2>/dev/null | cut -d' ' -f1)
+  echo "@@sha256 $1 ${sum:-none}"
+  [ "$sum" = "$disk_sha256" ] && return
+  echo "@@file $1"
+  base64 "$2"
+  echo "@@end $1"
+}
+
+# load_driver [OPTION...]: Debian's floppy.ko, as modprobe would load it.
+load_driver() {
+  insmod /floppy.ko "$@"
+}
+
+# A drive's node as Debian's udev leaves it: group disk, read-write for owner and group.
+node_as_on_debian() {
+  chgrp disk /dev/fd0 && chmod 0660 /dev/fd0
+}
+
+# make_image PATH TYPE: a .trd of 327,680 bytes with a valid disk-info sector of that type
+# (octal: 027 for 0x17, 40 x 2), for pushimg to accept before it looks at the drive.
+make_image() {
+  dd if=/dev/zero of="$1" bs=4096 count=80 2>/dev/null
+  printf "\\$2" | dd of="$1" bs=1 seek=$((0x800 + 0xE3)) conv=notrunc 2>/dev/null
+  printf '\020' | dd of="$1" bs=1 seek=$((0x800 + 0xE7)) conv=notrunc 2>/dev/null
+}
+
+# interrupt_pull AFTER-TRACK IMAGE: starts pullimg, sends SIGINT once it has reported that
+# track, and shows what is left beside the image.
+interrupt_pull() {
+  pullimg.exe A 1 0 "$2" > /tmp/interrupted.out 2>&1 &
+  pid=$!
+  tries=0
+  while ! grep -q "^Дорожка $1 " /tmp/interrupted.out && [ $tries -lt 300 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  kill -INT $pid
+  wait $pid
+  code=$?
+  cat /tmp/interrupted.out
+  left=$(ls -a "$(dirname "$2")" | grep -F "$(basename "$2")" | tr '\n' ' ')
+  echo "left beside the image: ${left:-nothing}"
+  return $code
+}
+
+# as_user USER COMMAND...: the command as that user, with the groups /etc/group gives it.
+as_user() {
+  user=$1
+  shift
+  su "$user" -c "$*"
+}
