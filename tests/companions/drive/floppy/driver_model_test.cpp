@@ -126,8 +126,8 @@ std::string Hex(unsigned long flags) {
 }
 
 ModelDisk DiskOfThePcGuest(bool writeProtected) {
-    const DiskLayout layout{{40, 2}, HeadConvention::Pc};
-    ModelDisk disk = RecordedDisk(SampleImage(layout.geometry), layout);
+    const TestDisk layout{.geometry{40, 2}, .convention = HeadConvention::Pc};
+    ModelDisk disk = RecordedDisk(TestImage(layout.geometry, 1), layout);
     disk.writeProtected = writeProtected;
     return disk;
 }

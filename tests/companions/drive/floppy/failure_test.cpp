@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The disk-change line stays active until the head steps, which a poll alone may not do.
 TEST(Failure, NoneForADiskPutInAfterAProgramFoundTheDriveEmpty) {
     FloppyDriverModel model = EmptyDriveAfter(1);
-    const auto image = SampleImage(kStandard.geometry);
+    const auto image = TestImage(kStandard.geometry, 1);
     model.ChangeDisk(RecordedDisk(image, kStandard));
     SilentObserver observer;
     EXPECT_EQ(PullOver(model, {}, observer).image, image);
