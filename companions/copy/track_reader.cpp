@@ -93,7 +93,7 @@ TrackData TrackReader::ReadWith(TrackPosition position, int physicalCylinder,
     return drive_.ReadTrack(address, rate_);
 }
 
-int TrackReader::TakeBetterSectors(TrackData& merged, const TrackData& fresh) {
+int TakeBetterSectors(TrackData& merged, const TrackData& fresh) {
     int newlyGood = 0;
     for (int index = 0; index < kSectorsPerTrack; ++index) {
         if (Rank(fresh.status[index]) > Rank(merged.status[index])) {

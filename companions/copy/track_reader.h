@@ -28,7 +28,6 @@ public:
 private:
     void ReadPass(TrackPosition position, int physicalCylinder, TrackData& merged);
     TrackData ReadWith(TrackPosition position, int physicalCylinder, HeadConvention convention);
-    int TakeBetterSectors(TrackData& merged, const TrackData& fresh);
 
     Drive& drive_;
     DataRate rate_;
@@ -38,3 +37,7 @@ private:
     bool conventionReported_ = false;
     std::array<int, 2> side1SectorsBy_{}; // indexed by HeadConvention
 };
+
+// Takes from `fresh` every sector it holds in a better state than `merged` (good, then a CRC
+// error, then any other failure, then not found); returns how many of them are good.
+int TakeBetterSectors(TrackData& merged, const TrackData& fresh);
