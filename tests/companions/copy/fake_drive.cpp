@@ -108,8 +108,8 @@ void RecordingObserver::GeometryFound(const GeometryReport& report) {
 }
 
 void RecordingObserver::SecondPassPlanned(const SecondPassPlan& plan) {
-    events.push_back("second pass reads " + std::to_string(plan.tracksToRead.size()) +
-                     " keeps " + std::to_string(plan.tracksKept.size()) + " compared " +
+    events.push_back("second pass reads " + std::to_string(plan.tracksToRead.size()) + " keeps " +
+                     std::to_string(plan.tracksKept.size()) + " compared " +
                      std::to_string(plan.sectorsCompared));
 }
 
@@ -118,8 +118,7 @@ void RecordingObserver::SecondPassRefused(const SecondPassRefusal& refusal) {
 }
 
 void RecordingObserver::SectorChanged(const ChangedSector& sector) {
-    events.push_back("changed " + Where(sector.track) + " sector " +
-                     std::to_string(sector.sector));
+    events.push_back("changed " + Where(sector.track) + " sector " + std::to_string(sector.sector));
 }
 
 void RecordingObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {

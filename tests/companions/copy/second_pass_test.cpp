@@ -6,9 +6,8 @@
 #include "pull_into_image.h"
 #include "scratch_folder.h"
 #include "test_disk.h"
-#include "unread_sidecar.h"
+#include "unread_list_header.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,14 +38,6 @@ private:
     ScratchFolder folder_;
 };
 
-std::string Header(const std::vector<std::uint8_t>& image) {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx",
-                  static_cast<unsigned long long>(ImageFingerprint(image)));
-    return "trd-unread 1 image-size=" + std::to_string(image.size()) + " image-fnv1a64=" + hash +
-           " side1-heads=0\n";
-}
-
 std::set<Track> TracksRead(const FakeDrive& drive) {
     std::set<Track> tracks;
     for (const auto& [track, reads] : drive.readsOfTrack) {
@@ -72,10 +63,11 @@ TEST(SecondPass, EachPassReadsOnlyWhatIsMissingAndTheImageHoldsTheUnion) {
     RecordingObserver firstEvents;
     EXPECT_EQ(target.Pull(first, firstEvents).unreadable.size(), 5u);
     const auto firstImage = target.ImageBytes();
-    EXPECT_EQ(firstImage, WithZeroedSectors(kContents, kDefaultGeometry,
-                                            {{3, 1, 5}, {10, 0, 2}, {10, 0, 9}, {20, 1, 16},
-                                             {20, 1, 3}}));
-    EXPECT_EQ(target.SidecarText(), Header(firstImage) + "7 5\n20 2\n20 9\n41 3\n41 16\n");
+    EXPECT_EQ(firstImage,
+              WithZeroedSectors(kContents, kDefaultGeometry,
+                                {{3, 1, 5}, {10, 0, 2}, {10, 0, 9}, {20, 1, 16}, {20, 1, 3}}));
+    EXPECT_EQ(target.SidecarText(),
+              UnreadListHeader(firstImage) + "7 5\n20 2\n20 9\n41 3\n41 16\n");
 
     // Cleaned: two sectors read at once, and one only on the tenth read, past the three
     // re-reads, re-seek and three more of the first pass. One the first pass read fails now.
@@ -102,7 +94,7 @@ TEST(SecondPass, EachPassReadsOnlyWhatIsMissingAndTheImageHoldsTheUnion) {
     const auto secondImage = target.ImageBytes();
     EXPECT_EQ(secondImage,
               WithZeroedSectors(kContents, kDefaultGeometry, {{10, 0, 9}, {20, 1, 16}}));
-    EXPECT_EQ(target.SidecarText(), Header(secondImage) + "20 9\n41 16\n");
+    EXPECT_EQ(target.SidecarText(), UnreadListHeader(secondImage) + "20 9\n41 16\n");
 
     FakeDrive third;
     third.Format({}, kContents);
@@ -132,7 +124,7 @@ TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
     EXPECT_EQ(TracksRead(drive).size(), 160u);
     const auto image = target.ImageBytes();
     EXPECT_EQ(image, WithZeroedSectors(other, kDefaultGeometry, {{7, 0, 1}}));
-    EXPECT_EQ(target.SidecarText(), Header(image) + "14 1\n");
+    EXPECT_EQ(target.SidecarText(), UnreadListHeader(image) + "14 1\n");
 }
 
 // --- An earlier pull that can't be continued: an ordinary pull, which says why ---------------
@@ -189,49 +181,48 @@ TEST_P(UnusableEarlierPull, MakesAnOrdinaryPullThatSaysWhy) {
     EXPECT_EQ(TracksRead(drive).size(), 160u);
     const auto image = target.ImageBytes();
     EXPECT_EQ(image, WithZeroedSectors(kContents, kDefaultGeometry, {{10, 0, 9}}));
-    EXPECT_EQ(target.SidecarText(), Header(image) + "20 9\n");
+    EXPECT_EQ(target.SidecarText(), UnreadListHeader(image) + "20 9\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnusableEarlierPull,
-    testing::Values(
-        UnusableCase{"NotAList",
-                     [](const std::string&, const std::string& list) {
-                         WriteText(list, "мусор\n");
-                     },
-                     "повреждён (первая строка не «trd-unread 1 …»)"},
-        UnusableCase{"SectorNumberOutOfRange",
-                     [](const std::string&, const std::string& list) {
-                         ReplaceInFile(list, "\n20 9\n", "\n20 17\n");
-                     },
-                     "повреждён (строка 4 («20 17») не годится"},
-        UnusableCase{"TrackBeyondTheImage",
-                     [](const std::string&, const std::string& list) {
-                         ReplaceInFile(list, "\n20 9\n", "\n160 9\n");
-                     },
-                     "повреждён (строка 4 («160 9») не годится"},
-        UnusableCase{"ListForAnotherImageSize",
-                     [](const std::string&, const std::string& list) {
-                         ReplaceInFile(list, "image-size=655360", "image-size=327680");
-                     },
-                     "составлен для образа в 327680 байт, а прежний образ «"},
-        UnusableCase{"ImageChangedSinceTheList",
-                     [](const std::string& image, const std::string&) {
-                         auto bytes = ReadFileBytes(image);
-                         bytes[0x9000] ^= 1;
-                         WriteFileBytes(image, bytes);
-                     },
-                     "изменился с тех пор, как был составлен список"},
-        UnusableCase{"ShorterImage",
-                     [](const std::string& image, const std::string&) {
-                         std::filesystem::resize_file(image, 327680);
-                     },
-                     "составлен для образа в 655360 байт, а прежний образ «"},
-        UnusableCase{"NoImageBesideTheList",
-                     [](const std::string& image, const std::string&) {
-                         std::filesystem::remove(image);
-                     },
-                     "нет, есть только список его нечитаемых секторов"}),
+    testing::Values(UnusableCase{"NotAList",
+                                 [](const std::string&, const std::string& list) {
+                                     WriteText(list, "мусор\n");
+                                 },
+                                 "повреждён (первая строка не «trd-unread 1 …»)"},
+                    UnusableCase{"SectorNumberOutOfRange",
+                                 [](const std::string&, const std::string& list) {
+                                     ReplaceInFile(list, "\n20 9\n", "\n20 17\n");
+                                 },
+                                 "повреждён (строка 4 («20 17») не годится"},
+                    UnusableCase{"TrackBeyondTheImage",
+                                 [](const std::string&, const std::string& list) {
+                                     ReplaceInFile(list, "\n20 9\n", "\n160 9\n");
+                                 },
+                                 "повреждён (строка 4 («160 9») не годится"},
+                    UnusableCase{"ListForAnotherImageSize",
+                                 [](const std::string&, const std::string& list) {
+                                     ReplaceInFile(list, "image-size=655360", "image-size=327680");
+                                 },
+                                 "составлен для образа в 327680 байт, а прежний образ «"},
+                    UnusableCase{"ImageChangedSinceTheList",
+                                 [](const std::string& image, const std::string&) {
+                                     auto bytes = ReadFileBytes(image);
+                                     bytes[0x9000] ^= 1;
+                                     WriteFileBytes(image, bytes);
+                                 },
+                                 "изменился с тех пор, как был составлен список"},
+                    UnusableCase{"ShorterImage",
+                                 [](const std::string& image, const std::string&) {
+                                     std::filesystem::resize_file(image, 327680);
+                                 },
+                                 "составлен для образа в 655360 байт, а прежний образ «"},
+                    UnusableCase{"NoImageBesideTheList",
+                                 [](const std::string& image, const std::string&) {
+                                     std::filesystem::remove(image);
+                                 },
+                                 "нет, есть только список его нечитаемых секторов"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,8 +56,7 @@ TEST_P(PullProgram, ImageMatchesTheDiskByteForByte) {
         return;
     }
     // The list beside the image names exactly the unreadable sectors, for this very image.
-    EXPECT_EQ(folder.Names(),
-              (std::vector<std::string>{"disk.dsk", "out.trd", "out.trd.unread"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "out.trd", "out.trd.unread"}));
     const auto text = ReadFileBytes(folder.Path("out.trd.unread"));
     const auto parsed = ParseUnreadSidecar(std::string(text.begin(), text.end()));
     ASSERT_TRUE(std::holds_alternative<UnreadSidecar>(parsed));

@@ -33,19 +33,18 @@ TEST_P(SidecarRoundTrip, WritesTheTextAndReadsItBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SidecarRoundTrip,
-    testing::Values(
-        RoundTripCase{"TrDosTwoSided",
-                      {655360, 0x0123456789abcdefu, {TrDos}, {{7, 5}, {159, 16}}},
-                      "trd-unread 1 image-size=655360 image-fnv1a64=0123456789abcdef "
-                      "side1-heads=0\n7 5\n159 16\n"},
-        RoundTripCase{"BothHeadBytesPcFirst",
-                      {327680, 0xffffffffffffffffu, {Pc, TrDos}, {{0, 1}}},
-                      "trd-unread 1 image-size=327680 image-fnv1a64=ffffffffffffffff "
-                      "side1-heads=1,0\n0 1\n"},
-        RoundTripCase{"OneSided",
-                      {163840, 1, {}, {{39, 9}}},
-                      "trd-unread 1 image-size=163840 image-fnv1a64=0000000000000001 "
-                      "side1-heads=-\n39 9\n"}),
+    testing::Values(RoundTripCase{"TrDosTwoSided",
+                                  {655360, 0x0123456789abcdefu, {TrDos}, {{7, 5}, {159, 16}}},
+                                  "trd-unread 1 image-size=655360 image-fnv1a64=0123456789abcdef "
+                                  "side1-heads=0\n7 5\n159 16\n"},
+                    RoundTripCase{"BothHeadBytesPcFirst",
+                                  {327680, 0xffffffffffffffffu, {Pc, TrDos}, {{0, 1}}},
+                                  "trd-unread 1 image-size=327680 image-fnv1a64=ffffffffffffffff "
+                                  "side1-heads=1,0\n0 1\n"},
+                    RoundTripCase{"OneSided",
+                                  {163840, 1, {}, {{39, 9}}},
+                                  "trd-unread 1 image-size=163840 image-fnv1a64=0000000000000001 "
+                                  "side1-heads=-\n39 9\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SidecarText, ListsInAnyOrderAndRepeatsReadAsOneAscendingList) {
@@ -53,8 +52,7 @@ TEST(SidecarText, ListsInAnyOrderAndRepeatsReadAsOneAscendingList) {
         "trd-unread 1 image-size=8192 image-fnv1a64=0000000000000000 side1-heads=- "
         "made-by=later-version\n1 3\n0 16\n1 3\n");
     ASSERT_TRUE(std::holds_alternative<UnreadSidecar>(parsed));
-    EXPECT_EQ(std::get<UnreadSidecar>(parsed).sectors,
-              (std::vector<ImageSector>{{0, 16}, {1, 3}}));
+    EXPECT_EQ(std::get<UnreadSidecar>(parsed).sectors, (std::vector<ImageSector>{{0, 16}, {1, 3}}));
 }
 
 struct RefusedCase {
@@ -89,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "trd-unread 1 image-size=655361 image-fnv1a64=0123456789abcdef "
                     "side1-heads=0\n",
                     "в первой строке нет поля «image-size» или оно не годится"},
-        RefusedCase{"ShortHash",
-                    "trd-unread 1 image-size=655360 image-fnv1a64=123 side1-heads=0\n",
+        RefusedCase{"ShortHash", "trd-unread 1 image-size=655360 image-fnv1a64=123 side1-heads=0\n",
                     "в первой строке нет поля «image-fnv1a64» или оно не годится"},
         RefusedCase{"HeadByteTwice",
                     "trd-unread 1 image-size=655360 image-fnv1a64=0123456789abcdef "
