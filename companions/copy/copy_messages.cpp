@@ -118,15 +118,16 @@ std::string BadSectorLine(const BadSector& bad) {
 }
 
 std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan) {
-    const int tracks = int(plan.tracksToRead.size() + plan.tracksKept.size());
-    return {plan.sectorsCompared > 0
-                ? "Второй проход: диск тот же (дорожка 0 совпала с прежним образом, сверено "
-                  "секторов " + std::to_string(plan.sectorsCompared) + ")."
-                : "Второй проход: дорожку 0 сверить не с чем, считаю диск тем же.",
-            "В прежнем образе нечитаемых секторов " + std::to_string(plan.sectorsListed) +
-                ": читаю заново дорожек " + std::to_string(plan.tracksToRead.size()) + " из " +
-                std::to_string(tracks) + " (дорожку 0 и те, где они), остальные " +
-                std::to_string(plan.tracksKept.size()) + " беру из прежнего образа."};
+    const std::string disk =
+        plan.sectorsCompared > 0
+            ? "Второй проход: диск тот же (дорожка 0 совпала с прежним образом, сверено секторов " +
+                  std::to_string(plan.sectorsCompared) + ")."
+            : "Второй проход: дорожку 0 сверить не с чем, считаю диск тем же.";
+    const std::size_t tracks = plan.tracksToRead.size() + plan.tracksKept.size();
+    return {disk, "В прежнем образе нечитаемых секторов " + std::to_string(plan.sectorsListed) +
+                      ": читаю заново дорожек " + std::to_string(plan.tracksToRead.size()) +
+                      " из " + std::to_string(tracks) + " (дорожку 0 и те, где они), остальные " +
+                      std::to_string(plan.tracksKept.size()) + " беру из прежнего образа."};
 }
 
 std::string SecondPassRefusedLine(const SecondPassRefusal& refusal) {
@@ -165,13 +166,12 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary) {
         std::to_string(summary.unreadable.size()) + "; скорость " + RateText(summary.rate) +
         ", головка второй стороны " + conventions + "; время " + Seconds(summary.elapsed) + "."};
     if (const auto& pass = summary.secondPass) {
-        lines.push_back("Второй проход: прочитано заново дорожек " +
-                        std::to_string(pass->tracksRead) + " из " +
-                        std::to_string(pass->tracksRead + pass->tracksKept) +
-                        ", восстановлено секторов " + std::to_string(pass->recovered) + " из " +
-                        std::to_string(pass->sectorsListed) + ", осталось нечитаемых " +
-                        std::to_string(pass->remaining) + "; время " +
-                        Seconds(summary.elapsed) + ".");
+        lines.push_back(
+            "Второй проход: прочитано заново дорожек " + std::to_string(pass->tracksRead) + " из " +
+            std::to_string(pass->tracksRead + pass->tracksKept) + ", восстановлено секторов " +
+            std::to_string(pass->recovered) + " из " + std::to_string(pass->sectorsListed) +
+            ", осталось нечитаемых " + std::to_string(pass->remaining) + "; время " +
+            Seconds(summary.elapsed) + ".");
         if (pass->changed > 0)
             lines.push_back("Внимание: секторов, прочитанных не так, как в прошлый раз, " +
                             std::to_string(pass->changed) +

@@ -15,8 +15,7 @@ bool AllWantedGood(const std::array<bool, kSectorsPerTrack>& wanted, const Track
     return true;
 }
 
-bool AnyWantedNotFound(const std::array<bool, kSectorsPerTrack>& wanted,
-                       const TrackData& track) {
+bool AnyWantedNotFound(const std::array<bool, kSectorsPerTrack>& wanted, const TrackData& track) {
     for (int index = 0; index < kSectorsPerTrack; ++index) {
         if (wanted[std::size_t(index)] &&
             track.status[std::size_t(index)] == SectorStatus::NotFound) {
@@ -35,8 +34,8 @@ PersistentTrackReader::PersistentTrackReader(Drive& drive, DataRate rate, bool t
 
 int PersistentTrackReader::Read(TrackPosition position, int physicalCylinder,
                                 std::optional<int> cylinderAbove,
-                                const std::array<bool, kSectorsPerTrack>& wanted,
-                                TrackData& merged, int readsSoFar) {
+                                const std::array<bool, kSectorsPerTrack>& wanted, TrackData& merged,
+                                int readsSoFar) {
     std::vector<DataRate> rates{rate_};
     if (tryOtherRates_) {
         for (DataRate other : RateProbeOrder(rate_)) {
@@ -81,8 +80,7 @@ void PersistentTrackReader::Reseek(int round, std::optional<int> cylinderAbove, 
     }
 }
 
-void PersistentTrackReader::ReadOnce(TrackPosition position, int physicalCylinder,
-                                     DataRate rate,
+void PersistentTrackReader::ReadOnce(TrackPosition position, int physicalCylinder, DataRate rate,
                                      const std::array<bool, kSectorsPerTrack>& wanted,
                                      TrackData& merged) {
     const auto read = [&](HeadConvention convention) {

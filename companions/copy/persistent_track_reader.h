@@ -19,16 +19,15 @@ public:
     static constexpr int kReadsPerRound = 3;
 
     // `tryOtherRates`: the disk answered at another rate than the asked one.
-    PersistentTrackReader(Drive& drive, DataRate rate, bool tryOtherRates,
-                          HeadConvention preferred, CopyObserver& observer);
+    PersistentTrackReader(Drive& drive, DataRate rate, bool tryOtherRates, HeadConvention preferred,
+                          CopyObserver& observer);
 
     // Reads into `merged` until every sector marked in `wanted` is good, or the rounds are
     // spent. `cylinderAbove` is the physical cylinder of the next cylinder on the disk (none
     // on the last); `readsSoFar` numbers the retries on from those already made. Returns the
     // reads it made.
     int Read(TrackPosition position, int physicalCylinder, std::optional<int> cylinderAbove,
-             const std::array<bool, kSectorsPerTrack>& wanted, TrackData& merged,
-             int readsSoFar);
+             const std::array<bool, kSectorsPerTrack>& wanted, TrackData& merged, int readsSoFar);
 
     // The head byte conventions that gave side-1 sectors here, the preferred one first.
     std::vector<HeadConvention> Side1ConventionsFound() const;

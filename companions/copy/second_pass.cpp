@@ -23,8 +23,8 @@ std::variant<int, SecondPassRefusal> CompareTrackZero(const EarlierPull& earlier
                                                       const DiskGeometry& geometry,
                                                       const TrackData& trackZero) {
     if (earlier.image.size() != geometry.ImageSize()) {
-        return SecondPassRefusal{false,
-                                 ImageSizeDiffersReason(geometry.ImageSize(), earlier.image.size())};
+        return SecondPassRefusal{
+            false, ImageSizeDiffersReason(geometry.ImageSize(), earlier.image.size())};
     }
     const std::span<const std::uint8_t> before(earlier.image.data(), kTrackSize);
     int compared = 0;
@@ -43,8 +43,8 @@ std::variant<int, SecondPassRefusal> CompareTrackZero(const EarlierPull& earlier
 
 } // namespace
 
-std::optional<SecondPass> SecondPass::Begin(Drive& drive, const PullRequest& request,
-                                            DataRate rate, const GeometryReport& geometry,
+std::optional<SecondPass> SecondPass::Begin(Drive& drive, const PullRequest& request, DataRate rate,
+                                            const GeometryReport& geometry,
                                             const TrackData& trackZero, CopyObserver& observer) {
     if (const auto* unusable = std::get_if<EarlierPullUnusable>(&request.earlier)) {
         observer.SecondPassRefused({false, unusable->reason});

@@ -22,8 +22,8 @@ public:
     // earlier pull whose image has the size of this disk's and whose track 0 agrees with this
     // one in every sector both read. Tells the observer the plan, or why the image will be
     // replaced instead.
-    static std::optional<SecondPass> Begin(Drive& drive, const PullRequest& request,
-                                           DataRate rate, const GeometryReport& geometry,
+    static std::optional<SecondPass> Begin(Drive& drive, const PullRequest& request, DataRate rate,
+                                           const GeometryReport& geometry,
                                            const TrackData& trackZero, CopyObserver& observer);
 
     // Whether the track is read again; the others keep the earlier image's bytes.
@@ -40,8 +40,7 @@ public:
 
 private:
     SecondPass(Drive& drive, const PullRequest& request, DataRate rate,
-               const GeometryReport& geometry, const EarlierPull& earlier,
-               CopyObserver& observer);
+               const GeometryReport& geometry, const EarlierPull& earlier, CopyObserver& observer);
 
     std::array<bool, kSectorsPerTrack> Listed(int logicalTrack) const;
     std::optional<int> CylinderAbove(TrackPosition position) const;

@@ -76,9 +76,8 @@ std::variant<UnreadSidecar, EarlierPullUnusable> ReadSidecar(const std::string& 
     if (!bytes) {
         return EarlierPullUnusable{UnreadListNotReadable(path, errno)};
     }
-    const auto parsed =
-        ParseUnreadSidecar(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                            bytes->size()));
+    const auto parsed = ParseUnreadSidecar(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (const auto* problem = std::get_if<SidecarTextProblem>(&parsed)) {
         return EarlierPullUnusable{UnreadListCorrupt(path, problem->reason)};
     }
@@ -166,8 +165,7 @@ EarlierPullLookup FindEarlierPull(const std::string& imagePath) {
     }
     if (std::size_t(info->st_size) != earlier.unread.imageSize) {
         return EarlierPullUnusable{UnreadListForOtherSize(sidecarPath, earlier.unread.imageSize,
-                                                          imagePath,
-                                                          std::size_t(info->st_size))};
+                                                          imagePath, std::size_t(info->st_size))};
     }
     auto image = ReadAll(imageFile.Get(), earlier.unread.imageSize);
     if (!image) {

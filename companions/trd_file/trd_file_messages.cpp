@@ -97,15 +97,16 @@ std::string SidecarLineWrong(int lineNumber, std::string_view line) {
            ") не годится: в ней должны быть номер дорожки образа и номер сектора 1..16";
 }
 
-std::string UnreadListTooLong() { return "он длиннее любого такого списка"; }
+std::string UnreadListTooLong() {
+    return "он длиннее любого такого списка";
+}
 
 std::string UnreadListNotAFile(const std::string& path) {
     return "список нечитаемых секторов " + Quoted(path) + " — не обычный файл";
 }
 
 std::string UnreadListNotReadable(const std::string& path, int error) {
-    return "список нечитаемых секторов " + Quoted(path) + " не читается: " +
-           std::strerror(error);
+    return "список нечитаемых секторов " + Quoted(path) + " не читается: " + std::strerror(error);
 }
 
 std::string UnreadListCorrupt(const std::string& path, const std::string& reason) {
@@ -114,8 +115,8 @@ std::string UnreadListCorrupt(const std::string& path, const std::string& reason
 
 std::string EarlierImageNotReadable(const std::string& path, int error) {
     if (error == ENOENT) {
-        return "прежнего образа " + Quoted(path) + " нет, есть только список его нечитаемых "
-               "секторов";
+        return "прежнего образа " + Quoted(path) +
+               " нет, есть только список его нечитаемых секторов";
     }
     return "прежний образ " + Quoted(path) + " не читается: " + std::strerror(error);
 }

@@ -30,8 +30,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 // The whole text as a number in this base, nothing before or after it.
-template <typename Number>
-std::optional<Number> NumberOf(std::string_view text, int base = 10) {
+template <typename Number> std::optional<Number> NumberOf(std::string_view text, int base = 10) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
@@ -82,7 +81,9 @@ std::optional<ImageSector> SectorOf(std::string_view line, std::size_t imageSize
 
 } // namespace
 
-std::string UnreadSidecarPath(const std::string& imagePath) { return imagePath + ".unread"; }
+std::string UnreadSidecarPath(const std::string& imagePath) {
+    return imagePath + ".unread";
+}
 
 std::uint64_t ImageFingerprint(std::span<const std::uint8_t> image) {
     std::uint64_t hash = 0xcbf29ce484222325u;
@@ -99,8 +100,7 @@ std::string FormatUnreadSidecar(const UnreadSidecar& sidecar) {
     std::string text = std::string(kMagic) + " " + std::string(kVersion) + " " +
                        std::string(kSizeField) + "=" + std::to_string(sidecar.imageSize) + " " +
                        std::string(kFingerprintField) + "=" + fingerprint + " " +
-                       std::string(kHeadsField) + "=" + HeadsText(sidecar.side1Conventions) +
-                       "\n";
+                       std::string(kHeadsField) + "=" + HeadsText(sidecar.side1Conventions) + "\n";
     std::vector<ImageSector> sectors = sidecar.sectors;
     std::ranges::sort(sectors);
     for (const ImageSector& s : sectors) {
@@ -114,8 +114,7 @@ std::variant<UnreadSidecar, SidecarTextProblem> ParseUnreadSidecar(std::string_v
     if (!lines.empty() && lines.back().empty()) {
         lines.pop_back();
     }
-    const auto header = lines.empty() ? std::vector<std::string_view>{}
-                                      : Split(lines.front(), ' ');
+    const auto header = lines.empty() ? std::vector<std::string_view>{} : Split(lines.front(), ' ');
     if (header.size() < 2 || header[0] != kMagic || header[1] != kVersion) {
         return SidecarTextProblem{SidecarWithoutHeader()};
     }
