@@ -25,7 +25,7 @@ QWidget* Legend(QWidget* parent) {
     const std::pair<TrackMap::State, const char*> entries[] = {
         {TrackMap::State::Pending, "ждёт"},   {TrackMap::State::Good, "готова"},
         {TrackMap::State::Retried, "повтор"}, {TrackMap::State::Bad, "ошибка"},
-        {TrackMap::State::Working, "сейчас"}, {TrackMap::State::Kept, "прочитана раньше"}};
+        {TrackMap::State::Working, "сейчас"}, {TrackMap::State::Kept, "была готова"}};
     for (const auto& [state, text] : entries) {
         auto* swatch = new QLabel(legend);
         swatch->setFixedSize(10, 10);
