@@ -80,7 +80,8 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         if (track > 0) {
             observer.TrackStarted(position, track);
         }
-        TrackReader::Result result = track == 0 ? first : reader.Read(position, physicalCylinder);
+        TrackReader::Result result =
+            track == 0 ? first : reader.Read(position, physicalCylinder, !second);
         if (second) {
             result = second->Complete(track, position, physicalCylinder, std::move(result));
         }

@@ -30,8 +30,9 @@ public:
     bool Rereads(int logicalTrack) const;
     std::span<const std::uint8_t, kTrackSize> EarlierTrack(int logicalTrack) const;
 
-    // A track read again: reads harder while its listed sectors are still bad, then merges it
-    // with the earlier image sector by sector. The statuses then say what the image holds.
+    // A track read again (once, or with retries for track 0): reads harder while its listed
+    // sectors are still bad, then merges it with the earlier image sector by sector. The
+    // statuses then say what the image holds.
     TrackReader::Result Complete(int logicalTrack, TrackPosition position, int physicalCylinder,
                                  TrackReader::Result fresh);
 

@@ -20,7 +20,9 @@ public:
         TrackData data;
         int reads = 0;
     };
-    Result Read(TrackPosition position, int physicalCylinder);
+    // Without `retry`, one pass only: a second pass has already spent these retries on the
+    // track before, and retries its own way (persistent_track_reader.h).
+    Result Read(TrackPosition position, int physicalCylinder, bool retry = true);
 
     // The conventions side-1 sectors were found in, the asked one first.
     std::vector<HeadConvention> Side1ConventionsFound() const;

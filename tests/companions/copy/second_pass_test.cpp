@@ -79,13 +79,13 @@ TEST(SecondPass, EachPassReadsOnlyWhatIsMissingAndTheImageHoldsTheUnion) {
 
     EXPECT_EQ(TracksRead(second), (std::set<Track>{{0, 0}, {3, 1}, {10, 0}, {20, 1}}));
     EXPECT_TRUE(secondEvents.Saw("second pass reads 4 keeps 156 compared 16"));
-    // More effort than the first pass's seven reads, each round after a re-seek: down from
-    // the cylinder above, or up through cylinder 0.
+    // More effort than the first pass's seven reads: one read, then three rounds of three,
+    // each after a re-seek, down from the cylinder above or up through cylinder 0.
     EXPECT_EQ(second.readsOfTrack[Track(3, 1)], 10);
-    EXPECT_EQ(second.readsOfTrack[Track(10, 0)], 7 + 9);
+    EXPECT_EQ(second.readsOfTrack[Track(10, 0)], 1 + 9);
     EXPECT_TRUE(SearchedHeaderOn(second, {4, 0}));
     EXPECT_TRUE(SearchedHeaderOn(second, {11, 0}));
-    EXPECT_EQ(second.recalibrations, 5);
+    EXPECT_EQ(second.recalibrations, 3);
     ASSERT_TRUE(summary.secondPass.has_value());
     EXPECT_EQ(summary.secondPass->recovered, 3);
     EXPECT_EQ(summary.secondPass->remaining, 2);

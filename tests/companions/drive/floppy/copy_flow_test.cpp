@@ -120,16 +120,15 @@ TEST(Pull, ASecondPassReadsOnlyTheListedTracks) {
     ASSERT_TRUE(summary.secondPass.has_value());
     EXPECT_EQ(summary.secondPass->recovered, 2);
     EXPECT_EQ(summary.secondPass->remaining, 4);
-    // Track 0, track (20, 0), and 7 + 9 reads of each track that stays bad.
+    // Track 0, track (20, 0), and 1 + 9 reads of each track that stays bad.
     EXPECT_EQ(std::ranges::count_if(model.Calls(),
                                     [](const std::string& call) {
                                         return call.starts_with("pread 4096 ");
                                     }),
-              1 + 1 + 2 * 16);
+              1 + 1 + 2 * 10);
     EXPECT_NE(std::ranges::find(model.Calls(), "pread 512 @ 0x3e000"), model.Calls().end());
-    // One recalibration in each first-pass retry cycle; the second pass's middle round on
-    // cylinder 61, and all three on cylinder 79.
-    EXPECT_EQ(std::ranges::count(model.Calls(), "FDRESET"), 2 + 1 + 3);
+    // Recalibrations: the middle round on cylinder 61, and all three on cylinder 79.
+    EXPECT_EQ(std::ranges::count(model.Calls(), "FDRESET"), 1 + 3);
     auto expected = image;
     for (auto [position, sector] : {std::pair{TrackPosition{61, 1}, 11}, {{79, 1}, 3}}) {
         std::fill_n(expected.begin() + long(ImageOffset(position, sector, layout.geometry)), 512,
