@@ -36,25 +36,23 @@ int PersistentTrackReader::Read(TrackPosition position, int physicalCylinder,
                                 std::optional<int> cylinderAbove,
                                 const std::array<bool, kSectorsPerTrack>& wanted, TrackData& merged,
                                 int readsSoFar) {
-    std::vector<DataRate> rates{rate_};
-    if (tryOtherRates_) {
-        for (DataRate other : RateProbeOrder(rate_)) {
-            if (other != rate_) {
-                rates.push_back(other);
-            }
+    int reads = 0;
+    const auto readAt = [&](DataRate rate) {
+        observer_.Retry(position, readsSoFar + reads, true);
+        ReadOnce(position, physicalCylinder, rate, wanted, merged);
+        ++reads;
+    };
+    for (int round = 0; round < kRounds && !AllWantedGood(wanted, merged); ++round) {
+        Reseek(round, cylinderAbove);
+        for (int i = 0; i < kReadsPerRound && !AllWantedGood(wanted, merged); ++i) {
+            readAt(rate_);
         }
     }
-    int reads = 0;
-    int round = 0;
-    for (DataRate rate : rates) {
-        const int rounds = rate == rate_ ? kRounds : 1;
-        for (int r = 0; r < rounds && !AllWantedGood(wanted, merged); ++r, ++round) {
-            Reseek(round, cylinderAbove, rate);
-            for (int i = 0; i < kReadsPerRound && !AllWantedGood(wanted, merged); ++i) {
-                observer_.Retry(position, readsSoFar + reads, true);
-                ReadOnce(position, physicalCylinder, rate, wanted, merged);
-                ++reads;
-            }
+    // A disk answers at one rate; a read at another is a last resort, once each, as every
+    // failing read costs the controller's full retries on a real drive.
+    for (DataRate other : RateProbeOrder(rate_)) {
+        if (tryOtherRates_ && other != rate_ && !AllWantedGood(wanted, merged)) {
+            readAt(other);
         }
     }
     return reads;
@@ -72,9 +70,9 @@ std::vector<HeadConvention> PersistentTrackReader::Side1ConventionsFound() const
 
 // The first pass comes to every track from the cylinder below; a head that misses a track
 // slightly that way may meet it coming down from above.
-void PersistentTrackReader::Reseek(int round, std::optional<int> cylinderAbove, DataRate rate) {
+void PersistentTrackReader::Reseek(int round, std::optional<int> cylinderAbove) {
     if (round % 2 == 0 && cylinderAbove) {
-        drive_.FindSectorHeader(*cylinderAbove, 0, rate);
+        drive_.FindSectorHeader(*cylinderAbove, 0, rate_);
     } else {
         drive_.Recalibrate();
     }

@@ -12,7 +12,7 @@
 // re-reads, each round after a re-seek from the other direction than the round before (down
 // from the next cylinder, then up through cylinder 0), on the second side with the other head
 // byte too wherever sectors are not found, and, when the disk did not answer at the asked
-// rate, a round at each other rate. It stops as soon as the sectors it is after are good.
+// rate, a read at each other rate. It stops as soon as the sectors it is after are good.
 class PersistentTrackReader {
 public:
     static constexpr int kRounds = 3;
@@ -33,7 +33,7 @@ public:
     std::vector<HeadConvention> Side1ConventionsFound() const;
 
 private:
-    void Reseek(int round, std::optional<int> cylinderAbove, DataRate rate);
+    void Reseek(int round, std::optional<int> cylinderAbove);
     void ReadOnce(TrackPosition position, int physicalCylinder, DataRate rate,
                   const std::array<bool, kSectorsPerTrack>& wanted, TrackData& merged);
 

@@ -24,8 +24,8 @@ public:
     std::string Image() const { return folder_.Path("disk.trd"); }
     std::string Sidecar() const { return folder_.Path("disk.trd.unread"); }
 
-    PullSummary Pull(FakeDrive& drive, RecordingObserver& observer) {
-        return PullIntoImage(drive, {}, Image(), observer, [] { return false; });
+    PullSummary Pull(FakeDrive& drive, RecordingObserver& observer, PullRequest request = {}) {
+        return PullIntoImage(drive, std::move(request), Image(), observer, [] { return false; });
     }
     std::vector<std::uint8_t> ImageBytes() const { return ReadFileBytes(Image()); }
     std::string SidecarText() const {
@@ -125,6 +125,24 @@ TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
     const auto image = target.ImageBytes();
     EXPECT_EQ(image, WithZeroedSectors(other, kDefaultGeometry, {{7, 0, 1}}));
     EXPECT_EQ(target.SidecarText(), UnreadListHeader(image) + "14 1\n");
+}
+
+// A disk answers at one rate: another is worth one read, and only when the disk did not answer
+// at the asked one.
+TEST(SecondPass, TriesTheOtherRatesOnceOnlyWhereTheAskedOneFoundNothing) {
+    const TestDisk worn{.rate = DataRate::Kbps300, .crcErrors = {{10, 0, 9}}};
+    for (const auto& [asked, reads] :
+         {std::pair{DataRate::Kbps300, 1 + 9}, std::pair{DataRate::Kbps250, 1 + 9 + 2}}) {
+        Target target;
+        FakeDrive first;
+        first.Format(worn, kContents);
+        RecordingObserver ignored;
+        target.Pull(first, ignored, {.rate = asked});
+        FakeDrive second;
+        second.Format(worn, kContents);
+        target.Pull(second, ignored, {.rate = asked});
+        EXPECT_EQ(second.readsOfTrack[Track(10, 0)], reads) << KbitPerSecond(asked);
+    }
 }
 
 // --- An earlier pull that can't be continued: an ordinary pull, which says why ---------------

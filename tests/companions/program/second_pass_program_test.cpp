@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -59,6 +60,7 @@ public:
     std::string Image() const { return folder_.Path("image.trd"); }
     std::string List() const { return folder_.Path("image.trd.unread"); }
     std::vector<std::string> Names() const { return folder_.Names(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
 
     // Puts a disk recorded like this into the drive.
     void Insert(const TestDisk& disk, const std::vector<std::uint8_t>& contents) {
@@ -140,6 +142,27 @@ TEST(SecondPassProgram, ASectorThatReadsDifferentlyIsReportedAndTheNewerDataKept
     EXPECT_TRUE(Says(run, "Внимание: секторов, прочитанных не так, как в прошлый раз, 1: диск "
                           "меняется; в образе новые данные."));
     EXPECT_EQ(ReadFileBytes(disk.Image()), changed);
+}
+
+// The list belongs beside the name the user chose, also when that is a symbolic link to an
+// image elsewhere.
+TEST(SecondPassProgram, TheListOfALinkedImageStaysBesideTheLink) {
+    Disk disk;
+    std::filesystem::create_directory(disk.Path("store"));
+    const std::string real = disk.Path("store/real.trd");
+    WriteFileBytes(real, TestImage(kDefaultGeometry, 0x16, 64));
+    std::filesystem::create_symlink(real, disk.Image());
+    disk.Insert(kWorn, kContents);
+    ASSERT_EQ(disk.Pull().exitCode, 4);
+    EXPECT_TRUE(std::filesystem::exists(disk.List()));
+    EXPECT_FALSE(std::filesystem::exists(real + ".unread"));
+
+    disk.Insert({}, kContents);
+    const ProgramResult run = disk.Pull();
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(TracksReported(run.out), (std::vector<int>{0, 7, 60, 101}));
+    EXPECT_EQ(ReadFileBytes(disk.Image()), kContents);
+    EXPECT_FALSE(std::filesystem::exists(disk.List()));
 }
 
 // --- What is beside the image doesn't fit: an ordinary pull that replaces it, and says so ----
