@@ -60,7 +60,8 @@ std::optional<SecondPass> SecondPass::Begin(Drive& drive, const PullRequest& req
         return std::nullopt;
     }
     // With nothing on track 0 to compare, the disk is taken for the same one: a second pass
-    // loses nothing of the earlier image, an ordinary pull would lose all of it that now fails.
+    // loses nothing of the earlier image, where an ordinary pull would lose every sector of it
+    // that fails now.
     SecondPass pass(drive, request, rate, geometry, *earlier, observer);
     SecondPassPlan plan;
     plan.sectorsListed = int(earlier->unread.sectors.size());

@@ -44,7 +44,8 @@ std::optional<struct stat> RegularFile(int fd) {
     return info;
 }
 
-// Exactly `size` bytes from the start, or nothing (errno says why; 0 when the file is shorter).
+// Exactly `size` bytes from the start, or nothing (errno says why; EIO when the file is
+// shorter).
 std::optional<std::vector<std::uint8_t>> ReadAll(int fd, std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     std::size_t done = 0;
@@ -55,7 +56,7 @@ std::optional<std::vector<std::uint8_t>> ReadAll(int fd, std::size_t size) {
         }
         if (got <= 0) {
             if (got == 0) {
-                errno = 0;
+                errno = EIO;
             }
             return std::nullopt;
         }
@@ -194,7 +195,7 @@ void UpdateUnreadSidecar(const std::string& imagePath, std::vector<ImageSector> 
     const auto info = RegularFile(imageFile.Get());
     const auto image = info ? ReadAll(imageFile.Get(), std::size_t(info->st_size)) : std::nullopt;
     if (!image) {
-        throw UnreadListNotWritten(sidecarPath, errno != 0 ? errno : EIO);
+        throw UnreadListNotWritten(sidecarPath, info ? errno : EIO);
     }
     UnreadSidecar sidecar;
     sidecar.imageSize = image->size();
