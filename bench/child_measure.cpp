@@ -22,7 +22,8 @@ bool IsDisplayVariable(const std::string& entry) {
 
 } // namespace
 
-Measure RunQuietly(std::vector<std::string> argv, const std::vector<std::string>& extraEnv) {
+Measure RunQuietly(std::vector<std::string> argv, const std::vector<std::string>& extraEnv,
+                   int expectedExit) {
     std::vector<std::string> envTexts(extraEnv);
     for (char** entry = environ; *entry != nullptr; ++entry)
         if (!IsDisplayVariable(*entry))
@@ -51,7 +52,7 @@ Measure RunQuietly(std::vector<std::string> argv, const std::vector<std::string>
     wait4(pid, &status, 0, &usage);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedExit) {
         std::fprintf(stderr, "%s failed (status %d)\n", args[0], status);
         std::exit(1);
     }

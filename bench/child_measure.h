@@ -9,10 +9,12 @@ struct Measure {
     long peakKilobytes = 0;
 };
 
-// Runs argv with its output thrown away and exits the benchmark if it fails. The child gets
-// this environment without the display variables (so a companion reports on the console
-// unless `extraEnv` gives it a display), plus `extraEnv` ("NAME=value").
-Measure RunQuietly(std::vector<std::string> argv, const std::vector<std::string>& extraEnv);
+// Runs argv with its output thrown away and exits the benchmark if it fails (ends otherwise
+// than with `expectedExit`). The child gets this environment without the display variables
+// (so a companion reports on the console unless `extraEnv` gives it a display), plus
+// `extraEnv` ("NAME=value").
+Measure RunQuietly(std::vector<std::string> argv, const std::vector<std::string>& extraEnv,
+                   int expectedExit = 0);
 
 // Runs of one kind: the median time and the largest peak.
 struct Series {

@@ -47,6 +47,38 @@ struct TrackOutcome {
     bool verified = true;              // push
 };
 
+// A pull over an image whose earlier pull left sectors unreadable, of the same disk: it reads
+// again only track 0 (to tell the disk is the same) and the tracks holding those sectors, and
+// keeps the rest from the earlier image.
+struct SecondPassPlan {
+    int sectorsListed = 0;
+    int sectorsCompared = 0; // of track 0, good in both passes; none: the disk can't be told
+    std::vector<TrackPosition> tracksToRead; // in the order they are read, track 0 first
+    std::vector<TrackPosition> tracksKept;
+};
+
+// Why a pull over an image with a list of unreadable sectors is an ordinary one after all.
+struct SecondPassRefusal {
+    bool differentDisk = false; // else the earlier image or its list could not be used
+    std::string reason;         // in words for the user
+};
+
+// A sector that read well in both passes but differently: the disk is changing.
+struct ChangedSector {
+    TrackPosition track;
+    int sector = 1;
+    std::size_t imageOffset = 0;
+};
+
+struct SecondPassReport {
+    int tracksRead = 0;
+    int tracksKept = 0;
+    int sectorsListed = 0;
+    int recovered = 0; // listed sectors that read this time
+    int remaining = 0;
+    int changed = 0;
+};
+
 struct PullSummary {
     DiskGeometry geometry;
     int sectorsTotal = 0;
@@ -59,6 +91,9 @@ struct PullSummary {
     // (the image keeps to the info sector).
     std::optional<DiskGeometry> formattedBeyond;
     std::chrono::steady_clock::duration elapsed{};
+    std::optional<SecondPassReport> secondPass; // when the pull continued an earlier one
+    // What went wrong beside the image once it stood: said, but the image is kept.
+    std::vector<std::string> warnings;
 };
 
 struct PushSummary {
@@ -81,6 +116,9 @@ public:
     virtual void RateFound(DataRate /*asked*/, DataRate /*found*/) {}
     virtual void BlankDisk(const BlankDiskReport& /*report*/) {}
     virtual void GeometryFound(const GeometryReport& /*report*/) {}
+    virtual void SecondPassPlanned(const SecondPassPlan& /*plan*/) {}
+    virtual void SecondPassRefused(const SecondPassRefusal& /*refusal*/) {}
+    virtual void SectorChanged(const ChangedSector& /*sector*/) {}
     virtual void HeadConventionFound(HeadConvention /*asked*/, HeadConvention /*found*/) {}
     virtual void TrackStarted(TrackPosition /*position*/, int /*logicalTrack*/) {}
     virtual void Retry(TrackPosition /*position*/, int /*attempt*/, bool /*afterReseek*/) {}

@@ -145,6 +145,40 @@ std::string BadSectorLine(const BadSector& bad) {
            ", смещение в образе " + Hex(bad.imageOffset, 5) + ": " + SectorProblem(bad.status);
 }
 
+std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan) {
+    const std::string disk =
+        plan.sectorsCompared > 0
+            ? "Второй проход: диск тот же (дорожка 0 совпала с прежним образом, сверено секторов " +
+                  std::to_string(plan.sectorsCompared) + ")."
+            : "Второй проход: дорожку 0 сверить не с чем, считаю диск тем же.";
+    const std::size_t tracks = plan.tracksToRead.size() + plan.tracksKept.size();
+    return {disk, "В прежнем образе нечитаемых секторов " + std::to_string(plan.sectorsListed) +
+                      ": читаю заново дорожек " + std::to_string(plan.tracksToRead.size()) +
+                      " из " + std::to_string(tracks) + " (дорожку 0 и те, где они), остальные " +
+                      std::to_string(plan.tracksKept.size()) + " беру из прежнего образа."};
+}
+
+std::string SecondPassRefusedLine(const SecondPassRefusal& refusal) {
+    if (refusal.differentDisk)
+        return "В дисководе другой диск: образ будет заменён (" + refusal.reason + ").";
+    return "Второго прохода не будет: " + refusal.reason + "; образ будет заменён.";
+}
+
+std::string SectorChangedLine(const ChangedSector& sector) {
+    return "Внимание: " + TrackName(sector.track) + ", сектор " + std::to_string(sector.sector) +
+           " (смещение в образе " + Hex(sector.imageOffset, 5) +
+           ") прочитан не так, как в прошлый раз: диск меняется. В образе новые данные.";
+}
+
+std::string TrackZeroDiffersReason(int sector) {
+    return "сектор " + std::to_string(sector) + " дорожки 0 не такой, как в прежнем образе";
+}
+
+std::string ImageSizeDiffersReason(std::size_t sizeNow, std::size_t sizeBefore) {
+    return "образ этого диска — " + std::to_string(sizeNow) + " байт, а прежний — " +
+           std::to_string(sizeBefore) + " байт";
+}
+
 std::vector<std::string> PullSummaryLines(const PullSummary& summary) {
     std::string conventions;
     for (HeadConvention convention : summary.side1Conventions)
@@ -159,16 +193,31 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary) {
         std::to_string(summary.sectorsTotal) + " прочитано, нечитаемых " +
         std::to_string(summary.unreadable.size()) + "; скорость " + RateText(summary.rate) +
         ", головка второй стороны " + conventions + "; время " + Seconds(summary.elapsed) + "."};
+    for (const std::string& warning : summary.warnings)
+        lines.push_back("Внимание: " + warning);
     if (summary.formattedBeyond)
         lines.push_back("Служебный сектор говорит «" + Geometry(summary.geometry) +
                         "», но на диске размечены дорожки и дальше (до «" +
                         Geometry(*summary.formattedBeyond) +
                         "»): в образ они не вошли, TR-DOS их не видит. Обычно это остаток "
                         "прежней разметки диска.");
+    if (const auto& pass = summary.secondPass) {
+        lines.push_back(
+            "Второй проход: прочитано заново дорожек " + std::to_string(pass->tracksRead) + " из " +
+            std::to_string(pass->tracksRead + pass->tracksKept) + ", восстановлено секторов " +
+            std::to_string(pass->recovered) + " из " + std::to_string(pass->sectorsListed) +
+            ", осталось нечитаемых " + std::to_string(pass->remaining) + "; время " +
+            Seconds(summary.elapsed) + ".");
+        if (pass->changed > 0)
+            lines.push_back("Внимание: секторов, прочитанных не так, как в прошлый раз, " +
+                            std::to_string(pass->changed) +
+                            ": диск меняется; в образе новые данные.");
+    }
     if (!summary.unreadable.empty()) {
         lines.push_back("Нечитаемые сектора заполнены в образе нулями:");
         for (const BadSector& bad : summary.unreadable)
             lines.push_back("  " + BadSectorLine(bad));
+        lines.push_back("Повторное чтение диска в тот же образ перечитает только их.");
     }
     return lines;
 }

@@ -25,8 +25,15 @@ std::string HeadConventionLine(HeadConvention asked, HeadConvention found);
 std::string TrackLine(const TrackOutcome& outcome);
 std::string RetryLine(TrackPosition position, int attempt, bool afterReseek);
 std::string BadSectorLine(const BadSector& bad);
+std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan);
+std::string SecondPassRefusedLine(const SecondPassRefusal& refusal);
+std::string SectorChangedLine(const ChangedSector& sector);
 std::vector<std::string> PullSummaryLines(const PullSummary& summary);
 std::string PushSummaryLine(const PushSummary& summary);
+
+// Why the disk in the drive is not the one an earlier pull read, as a reason in a sentence.
+std::string TrackZeroDiffersReason(int sector);
+std::string ImageSizeDiffersReason(std::size_t sizeNow, std::size_t sizeBefore);
 
 // What the copy's exit code means for the user, in one sentence.
 std::string ResultInWords(ToolKind tool, ExitCode code);

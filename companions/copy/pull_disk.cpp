@@ -3,6 +3,7 @@
 #include "copy_messages.h"
 #include "disk_info_sector.h"
 #include "rate_probe.h"
+#include "second_pass.h"
 #include "track_reader.h"
 
 #include <variant>
@@ -89,6 +90,8 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         geometry.geometry.cylinders = 40;
     }
     observer.GeometryFound(geometry);
+    std::optional<SecondPass> second =
+        SecondPass::Begin(drive, request, *rate, geometry, first.data, observer);
 
     PullSummary summary;
     summary.geometry = geometry.geometry;
@@ -101,11 +104,19 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         const TrackPosition position = PositionOfLogicalTrack(track, geometry.geometry);
         const int physicalCylinder = geometry.doubleStep ? 2 * position.cylinder
                                                          : position.cylinder;
+        if (second && !second->Rereads(track)) {
+            image.WriteTrack(track, second->EarlierTrack(track));
+            summary.sectorsCopied += kSectorsPerTrack;
+            continue;
+        }
         if (track > 0) {
             observer.TrackStarted(position, track);
         }
-        const TrackReader::Result result =
-            track == 0 ? first : reader.Read(position, physicalCylinder);
+        TrackReader::Result result =
+            track == 0 ? first : reader.Read(position, physicalCylinder, !second);
+        if (second) {
+            result = second->Complete(track, position, physicalCylinder, std::move(result));
+        }
         image.WriteTrack(track, result.data.bytes);
 
         TrackOutcome outcome{position, track, result.data.GoodSectors(), result.reads, {}, true};
@@ -130,9 +141,19 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         throw NothingRead(summary);
     }
     summary.formattedBeyond = FormattedBeyond(drive, *rate, geometry);
-    image.Commit();
-    drive.Finish();
     summary.side1Conventions = reader.Side1ConventionsFound();
+    image.Commit();
+    if (request.afterCommit) {
+        try {
+            request.afterCommit(summary);
+        } catch (const CopyFailure& failure) {
+            summary.warnings.push_back(failure.what());
+        }
+    }
+    drive.Finish();
+    if (second) {
+        second->Finish(summary);
+    }
     summary.elapsed = std::chrono::steady_clock::now() - started;
     observer.PullFinished(summary);
     return summary;

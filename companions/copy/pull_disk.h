@@ -3,6 +3,7 @@
 #include "atomic_trd_writer.h"
 #include "copy_events.h"
 #include "drive.h"
+#include "earlier_pull.h"
 #include "head_convention.h"
 
 #include <functional>
@@ -10,13 +11,20 @@
 struct PullRequest {
     HeadConvention head = HeadConvention::TrDos;
     DataRate rate = DataRate::Kbps250;
+    // What an earlier pull left at the target, for a second pass (second_pass.h).
+    EarlierPullLookup earlier{};
+    // Runs once the image is committed; a CopyFailure it throws becomes a warning of the
+    // summary, as the image stands.
+    std::function<void(const PullSummary&)> afterCommit{};
 };
 
 // Reads the whole disk into the image: finds the rate, the geometry (disk-info sector, else
-// 80 cylinders and 2 sides; tracks found past what the info sector says are read too) and
-// double stepping, reads every track, zero-fills and lists what stays unreadable, commits the
-// image and finishes the drive. Throws CopyFailure, and commits nothing, when the disk can't
-// be read at all (saying what it is instead, a PC disk say) or not one sector of it read, and
-// a Cancelled one when cancelRequested() turns true between tracks.
+// 80 cylinders and 2 sides; tracks formatted past what the info sector says are reported, not
+// read) and double stepping, reads every track, zero-fills and lists what stays unreadable,
+// commits the image and finishes the drive. When the request carries an earlier pull of the
+// same disk, only the tracks it could not read fully are read again. Throws CopyFailure, and
+// commits nothing, when the disk can't be read at all (saying what it is instead, a PC disk
+// say) or not one sector of it read, and a Cancelled one when cancelRequested() turns true
+// between tracks.
 PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& image,
                      CopyObserver& observer, const std::function<bool()>& cancelRequested);

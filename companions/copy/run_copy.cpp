@@ -1,9 +1,8 @@
 #include "run_copy.h"
 
-#include "atomic_trd_writer.h"
 #include "copy_messages.h"
 #include "drive_factory.h"
-#include "pull_disk.h"
+#include "pull_into_image.h"
 #include "push_image.h"
 #include "trd_image_file.h"
 
@@ -15,9 +14,8 @@ using CancelCheck = std::function<bool()>;
 
 ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
     const auto drive = OpenDrive(request.drive, cancel);
-    AtomicTrdWriter image(request.image);
     const PullSummary summary =
-        PullDisk(*drive, {request.head, request.rate}, image, observer, cancel);
+        PullIntoImage(*drive, {request.head, request.rate}, request.image, observer, cancel);
     return summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
 }
 

@@ -30,13 +30,14 @@ TrackReader::TrackReader(Drive& drive, DataRate rate, HeadConvention asked,
                          CopyObserver& observer)
     : drive_(drive), rate_(rate), asked_(asked), preferred_(asked), observer_(observer) {}
 
-TrackReader::Result TrackReader::Read(TrackPosition position, int physicalCylinder) {
+TrackReader::Result TrackReader::Read(TrackPosition position, int physicalCylinder, bool retry) {
     Result result;
     result.data.status.fill(SectorStatus::NotFound);
     ReadPass(position, physicalCylinder, result.data);
     result.reads = 1;
     for (int attempt = 1;
-         attempt <= 2 * kRereads && result.data.GoodSectors() < kSectorsPerTrack; ++attempt) {
+         retry && attempt <= 2 * kRereads && result.data.GoodSectors() < kSectorsPerTrack;
+         ++attempt) {
         const bool afterReseek = attempt > kRereads;
         if (attempt == kRereads + 1) {
             drive_.Recalibrate();
@@ -93,7 +94,7 @@ TrackData TrackReader::ReadWith(TrackPosition position, int physicalCylinder,
     return drive_.ReadTrack(address, rate_);
 }
 
-int TrackReader::TakeBetterSectors(TrackData& merged, const TrackData& fresh) {
+int TakeBetterSectors(TrackData& merged, const TrackData& fresh) {
     int newlyGood = 0;
     for (int index = 0; index < kSectorsPerTrack; ++index) {
         if (Rank(fresh.status[index]) > Rank(merged.status[index])) {

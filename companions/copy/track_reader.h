@@ -20,7 +20,9 @@ public:
         TrackData data;
         int reads = 0;
     };
-    Result Read(TrackPosition position, int physicalCylinder);
+    // Without `retry`, one pass only: a second pass has already spent these retries on the
+    // track before, and retries its own way (persistent_track_reader.h).
+    Result Read(TrackPosition position, int physicalCylinder, bool retry = true);
 
     // The conventions side-1 sectors were found in, the asked one first.
     std::vector<HeadConvention> Side1ConventionsFound() const;
@@ -28,7 +30,6 @@ public:
 private:
     void ReadPass(TrackPosition position, int physicalCylinder, TrackData& merged);
     TrackData ReadWith(TrackPosition position, int physicalCylinder, HeadConvention convention);
-    int TakeBetterSectors(TrackData& merged, const TrackData& fresh);
 
     Drive& drive_;
     DataRate rate_;
@@ -38,3 +39,7 @@ private:
     bool conventionReported_ = false;
     std::array<int, 2> side1SectorsBy_{}; // indexed by HeadConvention
 };
+
+// Takes from `fresh` every sector it holds in a better state than `merged` (good, then a CRC
+// error, then any other failure, then not found); returns how many of them are good.
+int TakeBetterSectors(TrackData& merged, const TrackData& fresh);

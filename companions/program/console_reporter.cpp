@@ -33,6 +33,18 @@ void ConsoleReporter::BlankDisk(const BlankDiskReport& report) { Lines(BlankDisk
 
 void ConsoleReporter::GeometryFound(const GeometryReport& report) { Lines(GeometryLines(report)); }
 
+void ConsoleReporter::SecondPassPlanned(const SecondPassPlan& plan) {
+    Lines(SecondPassPlanLines(plan));
+}
+
+void ConsoleReporter::SecondPassRefused(const SecondPassRefusal& refusal) {
+    Line(SecondPassRefusedLine(refusal));
+}
+
+void ConsoleReporter::SectorChanged(const ChangedSector& sector) {
+    Line(SectorChangedLine(sector));
+}
+
 void ConsoleReporter::HeadConventionFound(HeadConvention asked, HeadConvention found) {
     Line(HeadConventionLine(asked, found));
 }

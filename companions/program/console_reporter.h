@@ -16,6 +16,9 @@ public:
     void RateFound(DataRate asked, DataRate found) override;
     void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;
+    void SecondPassPlanned(const SecondPassPlan& plan) override;
+    void SecondPassRefused(const SecondPassRefusal& refusal) override;
+    void SectorChanged(const ChangedSector& sector) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void TrackDone(const TrackOutcome& outcome) override;
     void PullFinished(const PullSummary& summary) override;

@@ -25,7 +25,7 @@ QWidget* Legend(QWidget* parent) {
     const std::pair<TrackMap::State, const char*> entries[] = {
         {TrackMap::State::Pending, "ждёт"},   {TrackMap::State::Good, "готова"},
         {TrackMap::State::Retried, "повтор"}, {TrackMap::State::Bad, "ошибка"},
-        {TrackMap::State::Working, "сейчас"}};
+        {TrackMap::State::Working, "сейчас"}, {TrackMap::State::Kept, "была готова"}};
     for (const auto& [state, text] : entries) {
         auto* swatch = new QLabel(legend);
         swatch->setFixedSize(10, 10);
@@ -104,6 +104,12 @@ void ProgressWindow::SetGeometry(const DiskGeometry& geometry) {
     map_->SetGeometry(geometry);
     progress_->setRange(0, geometry.Tracks());
     progress_->setValue(tracksDone_ = 0);
+}
+
+void ProgressWindow::TracksKept(const std::vector<TrackPosition>& kept) {
+    for (const TrackPosition& position : kept)
+        map_->SetState(position, TrackMap::State::Kept);
+    progress_->setRange(0, map_->Geometry().Tracks() - int(kept.size()));
 }
 
 void ProgressWindow::SetStep(const QString& step) {

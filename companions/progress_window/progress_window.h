@@ -33,6 +33,9 @@ public:
     explicit ProgressWindow(const Options& options, QWidget* parent = nullptr);
 
     void SetGeometry(const DiskGeometry& geometry);
+    // Tracks a second pass keeps from the earlier image: done already, and not counted in
+    // the progress, which then counts the tracks read again.
+    void TracksKept(const std::vector<TrackPosition>& kept);
     void SetStep(const QString& step);
     void TrackStarted(TrackPosition position, const QString& step);
     void TrackRetried(TrackPosition position);

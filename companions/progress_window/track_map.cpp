@@ -35,6 +35,8 @@ QColor TrackMap::ColorOf(State state) {
         return QColor(0xe0, 0xc0, 0x00);
     case State::Bad:
         return QColor(0xd0, 0x00, 0x00);
+    case State::Kept:
+        return QColor(0x9c, 0xd6, 0x9c);
     }
     return Qt::black;
 }

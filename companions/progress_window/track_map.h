@@ -12,7 +12,8 @@ class TrackMap : public QWidget {
     Q_OBJECT
 
 public:
-    enum class State { Pending, Working, Good, Retried, Bad };
+    // Kept: a second pass takes the track from the earlier image without reading it.
+    enum class State { Pending, Working, Good, Retried, Bad, Kept };
 
     explicit TrackMap(QWidget* parent = nullptr);
 

@@ -62,6 +62,27 @@ void WindowObserver::GeometryFound(const GeometryReport& report) {
     });
 }
 
+void WindowObserver::SecondPassPlanned(const SecondPassPlan& plan) {
+    const std::string step = Joined(SecondPassPlanLines(plan));
+    Post([kept = plan.tracksKept, step](ProgressWindow& w) {
+        w.TracksKept(kept);
+        w.SetStep(Text(step));
+    });
+}
+
+void WindowObserver::SecondPassRefused(const SecondPassRefusal& refusal) {
+    const std::string line = SecondPassRefusedLine(refusal);
+    Post([line](ProgressWindow& w) {
+        w.SetStep(Text(line));
+        w.AddProblem(Text(line));
+    });
+}
+
+void WindowObserver::SectorChanged(const ChangedSector& sector) {
+    const std::string line = SectorChangedLine(sector);
+    Post([line](ProgressWindow& w) { w.AddProblem(Text(line)); });
+}
+
 void WindowObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {
     const std::string line = HeadConventionLine(asked, found);
     Post([line, differs = asked != found](ProgressWindow& w) {

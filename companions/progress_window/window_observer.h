@@ -15,6 +15,9 @@ public:
     void RateFound(DataRate asked, DataRate found) override;
     void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;
+    void SecondPassPlanned(const SecondPassPlan& plan) override;
+    void SecondPassRefused(const SecondPassRefusal& refusal) override;
+    void SectorChanged(const ChangedSector& sector) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void TrackStarted(TrackPosition position, int logicalTrack) override;
     void Retry(TrackPosition position, int attempt, bool afterReseek) override;

@@ -121,3 +121,68 @@ ImageFailure ImageNotWritten(const char* what, const std::string& target, int er
     }
     return ImageFailure(message + " Прежний файл образа не тронут.");
 }
+
+std::string SidecarWithoutHeader() {
+    return "первая строка не «trd-unread 1 …»";
+}
+
+std::string SidecarHeaderFieldWrong(std::string_view field) {
+    return "в первой строке нет поля «" + std::string(field) + "» или оно не годится";
+}
+
+std::string SidecarLineWrong(int lineNumber, std::string_view line) {
+    return "строка " + std::to_string(lineNumber) + " (" + Quoted(line) +
+           ") не годится: в ней должны быть номер дорожки образа и номер сектора 1..16";
+}
+
+std::string UnreadListTooLong() {
+    return "он длиннее любого такого списка";
+}
+
+std::string UnreadListNotAFile(const std::string& path) {
+    return "список нечитаемых секторов " + Quoted(path) + " — не обычный файл";
+}
+
+std::string UnreadListNotReadable(const std::string& path, int error) {
+    return "список нечитаемых секторов " + Quoted(path) + " не читается: " + std::strerror(error);
+}
+
+std::string UnreadListCorrupt(const std::string& path, const std::string& reason) {
+    return "список нечитаемых секторов " + Quoted(path) + " повреждён (" + reason + ")";
+}
+
+std::string EarlierImageNotReadable(const std::string& path, int error) {
+    if (error == ENOENT) {
+        return "прежнего образа " + Quoted(path) +
+               " нет, есть только список его нечитаемых секторов";
+    }
+    return "прежний образ " + Quoted(path) + " не читается: " + std::strerror(error);
+}
+
+std::string EarlierImageNotAFile(const std::string& path) {
+    return "прежний образ " + Quoted(path) + " — не обычный файл";
+}
+
+std::string UnreadListForOtherSize(const std::string& list, std::size_t listedSize,
+                                   const std::string& image, std::size_t imageSize) {
+    return "список нечитаемых секторов " + Quoted(list) + " составлен для образа в " +
+           std::to_string(listedSize) + " байт, а прежний образ " + Quoted(image) + " — " +
+           std::to_string(imageSize) + " байт";
+}
+
+std::string UnreadListForOtherImage(const std::string& list, const std::string& image) {
+    return "прежний образ " + Quoted(image) + " изменился с тех пор, как был составлен список " +
+           "нечитаемых секторов " + Quoted(list);
+}
+
+ImageFailure UnreadListNotWritten(const std::string& path, int error) {
+    std::string message = "Образ записан, но список нечитаемых секторов " + Quoted(path) +
+                          " не записан: " + std::strerror(error) + ".";
+    if (error == ENOSPC || error == EDQUOT) {
+        message += " Освободите место на диске.";
+    } else if (error == ENAMETOOLONG) {
+        message += " Имя файла образа слишком длинное: укоротите его.";
+    }
+    return ImageFailure(message + " Без этого списка повторное чтение в этот образ прочитает " +
+                        "весь диск заново.");
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // What goes wrong with a .trd file, in words for the user: what happened and what to do.
 
@@ -28,3 +29,21 @@ ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
 // `what` is the verb of the step that failed ("записать", "сохранить", ...).
 ImageFailure ImageNotWritten(const char* what, const std::string& target, int error);
+
+// The list of unreadable sectors beside an image (unread_sidecar.h). What is wrong with its
+// text, as a reason to go into a sentence:
+std::string SidecarWithoutHeader();
+std::string SidecarHeaderFieldWrong(std::string_view field);
+std::string SidecarLineWrong(int lineNumber, std::string_view line);
+std::string UnreadListTooLong();
+// Why an earlier pull can't be continued, as a reason to go into a sentence:
+std::string UnreadListNotAFile(const std::string& path);
+std::string UnreadListNotReadable(const std::string& path, int error);
+std::string UnreadListCorrupt(const std::string& path, const std::string& reason);
+std::string EarlierImageNotReadable(const std::string& path, int error);
+std::string EarlierImageNotAFile(const std::string& path);
+std::string UnreadListForOtherSize(const std::string& list, std::size_t listedSize,
+                                   const std::string& image, std::size_t imageSize);
+std::string UnreadListForOtherImage(const std::string& list, const std::string& image);
+// Writing the list after the image was committed.
+ImageFailure UnreadListNotWritten(const std::string& path, int error);

@@ -1,5 +1,7 @@
 #include "fake_drive.h"
 
+#include "copy_messages.h"
+
 #include <algorithm>
 
 void FakeDrive::Format(const TestDisk& disk, const std::vector<std::uint8_t>& contents) {
@@ -20,6 +22,7 @@ void FakeDrive::Format(const TestDisk& disk, const std::vector<std::uint8_t>& co
 
 std::optional<SectorId> FakeDrive::FindSectorHeader(int physicalCylinder, int side,
                                                     DataRate rate) {
+    headerSearches.push_back({physicalCylinder, side});
     const auto found = tracks.find({physicalCylinder, side});
     if (rate != recordedRate || found == tracks.end()) {
         return std::nullopt;
@@ -29,6 +32,7 @@ std::optional<SectorId> FakeDrive::FindSectorHeader(int physicalCylinder, int si
 
 TrackData FakeDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
     ++trackReads;
+    ++readsOfTrack[{address.physicalCylinder, address.side}];
     TrackData data;
     data.status.fill(SectorStatus::NotFound);
     const auto found = tracks.find({address.physicalCylinder, address.side});
@@ -105,6 +109,20 @@ void RecordingObserver::GeometryFound(const GeometryReport& report) {
                      (report.doubleStep ? " double step" : ""));
 }
 
+void RecordingObserver::SecondPassPlanned(const SecondPassPlan& plan) {
+    events.push_back("second pass reads " + std::to_string(plan.tracksToRead.size()) + " keeps " +
+                     std::to_string(plan.tracksKept.size()) + " compared " +
+                     std::to_string(plan.sectorsCompared));
+}
+
+void RecordingObserver::SecondPassRefused(const SecondPassRefusal& refusal) {
+    events.push_back("second pass refused: " + SecondPassRefusedLine(refusal));
+}
+
+void RecordingObserver::SectorChanged(const ChangedSector& sector) {
+    events.push_back("changed " + Where(sector.track) + " sector " + std::to_string(sector.sector));
+}
+
 void RecordingObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {
     events.push_back("head asked " + Head(asked) + " found " + Head(found));
 }
@@ -126,4 +144,8 @@ void RecordingObserver::TrackDone(const TrackOutcome& outcome) {
 
 bool RecordingObserver::Saw(const std::string& event) const {
     return std::ranges::find(events, event) != events.end();
+}
+
+bool RecordingObserver::SawStart(const std::string& start) const {
+    return std::ranges::any_of(events, [&](const std::string& e) { return e.starts_with(start); });
 }

@@ -28,6 +28,8 @@ public:
     std::map<std::pair<int, int>, Track> tracks;
     std::vector<std::pair<int, int>> writesThatDoNotStick;
     int trackReads = 0;
+    std::map<std::pair<int, int>, int> readsOfTrack; // by (physical cylinder, side)
+    std::vector<std::pair<int, int>> headerSearches; // (physical cylinder, side), in order
     int recalibrations = 0;
     int formats = 0;
     DataRate lastFormatRate = DataRate::Kbps250;
@@ -58,6 +60,9 @@ public:
     void RateFound(DataRate asked, DataRate found) override;
     void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;
+    void SecondPassPlanned(const SecondPassPlan& plan) override;
+    void SecondPassRefused(const SecondPassRefusal& refusal) override;
+    void SectorChanged(const ChangedSector& sector) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void Retry(TrackPosition position, int attempt, bool afterReseek) override;
     void BadSectorFound(const BadSector& sector) override;
@@ -66,4 +71,6 @@ public:
     void PushFinished(const PushSummary&) override { events.push_back("push finished"); }
 
     bool Saw(const std::string& event) const;
+    // Whether an event starts with this text.
+    bool SawStart(const std::string& start) const;
 };

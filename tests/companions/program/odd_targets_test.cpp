@@ -185,4 +185,24 @@ TEST(LongName, AsLongAsTheFolderAllowsIsWrittenAndOneMoreIsRefusedAtOnce) {
     EXPECT_EQ(refused.out.find("Дорожка"), std::string::npos) << "the disk was read first";
 }
 
+// The list of unreadable sectors beside an image takes a longer name than the image; where the
+// image's name is as long as the folder allows, the image still stands and the user is told.
+TEST(LongName, AnImageWhoseListCantBeNamedIsKeptWithAWarning) {
+    ScratchFolder folder;
+    const TestDisk worn{.crcErrors = {{2, 0, 7}}};
+    const auto disk = TestImage(kDefaultGeometry, 96);
+    WriteEdskDisk(folder.Path("disk.dsk"), worn, disk);
+    const long longest = pathconf(folder.Path("").c_str(), _PC_NAME_MAX);
+    const std::string name = std::string(std::size_t(longest) - 4, 'w') + ".trd";
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path(name)}, Drive(folder));
+
+    EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path(name)), WithZeroedSectors(disk, worn.geometry, worn.crcErrors));
+    EXPECT_NE(run.out.find("Внимание: Образ записан, но список нечитаемых секторов"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", name}));
+}
+
 } // namespace

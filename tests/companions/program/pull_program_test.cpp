@@ -4,7 +4,9 @@
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "scratch_folder.h"
+#include "unread_sidecar.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -49,7 +51,33 @@ TEST_P(PullProgram, ImageMatchesTheDiskByteForByte) {
         expected.resize(DiskGeometry{c.imageCylinders, c.disk.geometry.sides}.ImageSize(), 0);
     }
     EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), expected);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "out.trd"}));
+    if (c.exitCode == 0) {
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "out.trd"}));
+        return;
+    }
+    // The list beside the image names exactly the unreadable sectors, for this very image.
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "out.trd", "out.trd.unread"}));
+    const auto text = ReadFileBytes(folder.Path("out.trd.unread"));
+    const auto parsed = ParseUnreadSidecar(std::string(text.begin(), text.end()));
+    ASSERT_TRUE(std::holds_alternative<UnreadSidecar>(parsed));
+    const auto& sidecar = std::get<UnreadSidecar>(parsed);
+    EXPECT_EQ(sidecar.imageSize, expected.size());
+    EXPECT_EQ(sidecar.imageFingerprint, ImageFingerprint(expected));
+    const DiskGeometry imageGeometry{c.imageCylinders != 0 ? c.imageCylinders
+                                                           : c.disk.geometry.cylinders,
+                                     c.disk.geometry.sides};
+    for (int track = c.disk.geometry.Tracks(); track < imageGeometry.Tracks(); ++track) {
+        const TrackPosition beyond = PositionOfLogicalTrack(track, imageGeometry);
+        for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
+            unreadable.push_back({beyond.cylinder, beyond.side, sector});
+        }
+    }
+    std::vector<ImageSector> listed;
+    for (const SectorPlace& s : unreadable) {
+        listed.push_back({LogicalTrack({s.cylinder, s.side}, imageGeometry), s.sector});
+    }
+    std::ranges::sort(listed);
+    EXPECT_EQ(sidecar.sectors, listed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -69,6 +69,43 @@ private slots:
         QCOMPARE(window.Button()->text(), QString("Отмена"));
     }
 
+    // A second pass keeps most tracks from the earlier image: the map shows them as done
+    // already, in a colour of their own that the legend names, and the progress counts only
+    // the tracks read again.
+    void secondPassShowsTheKeptTracksApart() {
+        ProgressWindow window({"pullimg.exe: A: -> disk1.trd", false, false});
+        window.show();
+        WindowObserver observer(window);
+        std::thread copy([&] {
+            observer.GeometryFound({{40, 2}, true, 0x17, {}, false});
+            SecondPassPlan plan{2, 16, {}, {}};
+            for (int track = 0; track < 80; ++track)
+                (track == 0 || track == 7 ? plan.tracksToRead : plan.tracksKept)
+                    .push_back({track / 2, track % 2});
+            observer.SecondPassPlanned(plan);
+            observer.TrackStarted({0, 0}, 0);
+            observer.TrackDone(Outcome({0, 0}, 1));
+            observer.TrackStarted({3, 1}, 7);
+            observer.SectorChanged({{3, 1}, 2, 0x7100});
+        });
+        copy.join();
+        QTRY_COMPARE(window.Map()->StateOf({3, 1}), TrackMap::State::Working);
+        QCOMPARE(window.Map()->StateOf({0, 0}), TrackMap::State::Good);
+        QCOMPARE(window.Map()->StateOf({0, 1}), TrackMap::State::Kept);
+        QCOMPARE(window.Map()->StateOf({39, 1}), TrackMap::State::Kept);
+        QCOMPARE(window.Progress()->maximum(), 2);
+        QCOMPARE(window.Progress()->value(), 1);
+        for (auto other : {TrackMap::State::Pending, TrackMap::State::Working,
+                           TrackMap::State::Good, TrackMap::State::Retried, TrackMap::State::Bad})
+            QVERIFY(TrackMap::ColorOf(TrackMap::State::Kept) != TrackMap::ColorOf(other));
+        QStringList legend;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            legend << label->text();
+        QVERIFY2(legend.contains("была готова"), qPrintable(legend.join('|')));
+        QVERIFY(window.Problems()->count() == 1 &&
+                window.Problems()->item(0)->text().contains("прочитан не так, как в прошлый раз"));
+    }
+
     void finishShowsTheResultAndClose() {
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
         window.show();

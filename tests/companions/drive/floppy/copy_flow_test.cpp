@@ -1,6 +1,9 @@
 // Whole pulls and pushes through the floppy backend over the driver model, image bytes
 // compared, and the time they would take on a 300 rpm drive.
+#include "file_bytes.h"
 #include "floppy_test_support.h"
+#include "pull_into_image.h"
+#include "scratch_folder.h"
 #include "silent_observer.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +94,50 @@ TEST(Pull, StandardDiskTakesAboutEightySeconds) {
     PullOver(model, {}, observer);
     EXPECT_GT(model.Seconds(), 64.0);
     EXPECT_LT(model.Seconds(), 85.0);
+}
+
+// A second pass through the backend: one whole-track read of track 0 and of a listed track
+// that reads again; a track that stays bad is read again and again, each round after a
+// re-seek, down from the cylinder above where there is one (there is none above the last).
+TEST(Pull, ASecondPassReadsOnlyTheListedTracks) {
+    const TestDisk layout{{80, 2}};
+    const auto image = TestImage(layout.geometry, 1);
+    const ScratchFolder folder;
+    const std::string path = folder.Path("disk.trd");
+    const auto never = [] { return false; };
+    SilentObserver observer;
+    ModelDisk disk = RecordedDisk(image, layout);
+    disk.Find(61, 1, {61, 0, 12}, 1)->crcError = true;
+    disk.Find(79, 1, {79, 0, 3}, 1)->crcError = true;
+    {
+        ModelDisk worse = disk;
+        worse.Find(20, 0, {20, 0, 5}, 1)->crcError = true;
+        FloppyDriverModel model{worse};
+        EXPECT_EQ(PullIntoImage(*FloppyDriveOver(model), {}, path, observer, never)
+                      .unreadable.size(),
+                  6u);
+    }
+    FloppyDriverModel model{disk};
+    const PullSummary summary = PullIntoImage(*FloppyDriveOver(model), {}, path, observer, never);
+
+    ASSERT_TRUE(summary.secondPass.has_value());
+    EXPECT_EQ(summary.secondPass->recovered, 2);
+    EXPECT_EQ(summary.secondPass->remaining, 4);
+    // Track 0, track (20, 0), and 1 + 9 reads of each track that stays bad.
+    EXPECT_EQ(std::ranges::count_if(model.Calls(),
+                                    [](const std::string& call) {
+                                        return call.starts_with("pread 4096 ");
+                                    }),
+              1 + 1 + 2 * 10);
+    EXPECT_NE(std::ranges::find(model.Calls(), "pread 512 @ 0x3e000"), model.Calls().end());
+    // Recalibrations: the middle round on cylinder 61, and all three on cylinder 79.
+    EXPECT_EQ(std::ranges::count(model.Calls(), "FDRESET"), 1 + 3);
+    auto expected = image;
+    for (auto [position, sector] : {std::pair{TrackPosition{61, 1}, 11}, {{79, 1}, 3}}) {
+        std::fill_n(expected.begin() + long(ImageOffset(position, sector, layout.geometry)), 512,
+                    0);
+    }
+    EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
 struct PushRow {

@@ -1,0 +1,245 @@
+// pullimg.exe run again and again into one image, over EDSK stand-ins of a worn disk that
+// reads a little better each time, or of another disk.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+#include "unread_list_header.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<std::uint8_t> kContents = TestImage(kDefaultGeometry, 0x16, 61);
+
+// Two CRC errors and two sectors without a header: logical tracks 7, 60 and 101.
+const TestDisk kWorn{.crcErrors = {{3, 1, 5}, {30, 0, 2}}, .missing = {{50, 1, 16}, {50, 1, 9}}};
+
+// The contents with one whole track recorded differently.
+std::vector<std::uint8_t> WithTrackChanged(std::vector<std::uint8_t> image, int logicalTrack) {
+    const auto other = TestImage(kDefaultGeometry, 0x16, 62);
+    std::copy_n(other.begin() + logicalTrack * kTrackSize, kTrackSize,
+                image.begin() + logicalTrack * kTrackSize);
+    return image;
+}
+
+// The logical tracks the program reported reading, from its "Дорожка N (...)" lines.
+std::vector<int> TracksReported(const std::string& out) {
+    std::vector<int> tracks;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Дорожка ")) {
+            tracks.push_back(std::stoi(line.substr(std::string("Дорожка ").size())));
+        }
+    }
+    return tracks;
+}
+
+std::vector<int> AllTracks() {
+    std::vector<int> tracks(160);
+    std::iota(tracks.begin(), tracks.end(), 0);
+    return tracks;
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+class Disk {
+public:
+    std::string Image() const { return folder_.Path("image.trd"); }
+    std::string List() const { return folder_.Path("image.trd.unread"); }
+    std::vector<std::string> Names() const { return folder_.Names(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
+
+    // Puts a disk recorded like this into the drive.
+    void Insert(const TestDisk& disk, const std::vector<std::uint8_t>& contents) {
+        WriteEdskDisk(folder_.Path("disk.dsk"), disk, contents);
+    }
+    std::map<std::string, std::string> Drive(bool slow = false) const {
+        std::map<std::string, std::string> environment{{"TRDOS_DRIVE_A", folder_.Path("disk.dsk")}};
+        if (slow) {
+            environment["TRDOS_STANDIN_TRACK_DELAY_MS"] = "40";
+        }
+        return environment;
+    }
+    ProgramResult Pull() const { return RunProgram(kPullimg, {"A", "0", "0", Image()}, Drive()); }
+
+private:
+    ScratchFolder folder_;
+};
+
+bool Says(const ProgramResult& run, const std::string& text) {
+    return run.out.find(text) != std::string::npos;
+}
+
+TEST(SecondPassProgram, EachPullReadsOnlyWhatIsStillMissing) {
+    Disk disk;
+    disk.Insert(kWorn, kContents);
+    const ProgramResult first = disk.Pull();
+    ASSERT_EQ(first.exitCode, 4) << first.out << first.err;
+    EXPECT_EQ(TracksReported(first.out), AllTracks());
+    const auto firstImage = ReadFileBytes(disk.Image());
+    EXPECT_EQ(firstImage, WithZeroedSectors(kContents, kDefaultGeometry,
+                                            {{3, 1, 5}, {30, 0, 2}, {50, 1, 16}, {50, 1, 9}}));
+    EXPECT_EQ(Text(ReadFileBytes(disk.List())),
+              UnreadListHeader(firstImage) + "7 5\n60 2\n101 9\n101 16\n");
+
+    // Cleaned, three of the four read. Track 80 holds other bytes now: a pass that read it
+    // would put them into the image.
+    const auto changed = WithTrackChanged(kContents, 80);
+    disk.Insert({.crcErrors = {{30, 0, 2}}}, changed);
+    const ProgramResult second = disk.Pull();
+    ASSERT_EQ(second.exitCode, 4) << second.out << second.err;
+    EXPECT_EQ(TracksReported(second.out), (std::vector<int>{0, 7, 60, 101}));
+    EXPECT_TRUE(Says(second, "Второй проход: диск тот же (дорожка 0 совпала с прежним образом, "
+                             "сверено секторов 16)."))
+        << second.out;
+    EXPECT_TRUE(Says(second, "читаю заново дорожек 4 из 160 (дорожку 0 и те, где они), "
+                             "остальные 156 беру из прежнего образа."));
+    EXPECT_TRUE(Says(second, "Второй проход: прочитано заново дорожек 4 из 160, восстановлено "
+                             "секторов 3 из 4, осталось нечитаемых 1; время "))
+        << second.out;
+    const auto secondImage = ReadFileBytes(disk.Image());
+    EXPECT_EQ(secondImage, WithZeroedSectors(kContents, kDefaultGeometry, {{30, 0, 2}}));
+    EXPECT_EQ(Text(ReadFileBytes(disk.List())), UnreadListHeader(secondImage) + "60 2\n");
+
+    disk.Insert({}, changed);
+    const ProgramResult third = disk.Pull();
+    ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+    EXPECT_EQ(TracksReported(third.out), (std::vector<int>{0, 60}));
+    EXPECT_TRUE(Says(third, "восстановлено секторов 1 из 1, осталось нечитаемых 0"));
+    EXPECT_EQ(ReadFileBytes(disk.Image()), kContents);
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+}
+
+TEST(SecondPassProgram, ASectorThatReadsDifferentlyIsReportedAndTheNewerDataKept) {
+    Disk disk;
+    disk.Insert({.crcErrors = {{5, 0, 3}}}, kContents);
+    ASSERT_EQ(disk.Pull().exitCode, 4);
+
+    auto changed = kContents;
+    const std::size_t sector7 = ImageOffset({5, 0}, 7, kDefaultGeometry);
+    std::fill_n(changed.begin() + long(sector7), kSectorSize, std::uint8_t{0xA5});
+    disk.Insert({}, changed);
+    const ProgramResult run = disk.Pull();
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Says(run, "Внимание: цилиндр 5, сторона 0, сектор 7 (смещение в образе 0x0A600) "
+                          "прочитан не так, как в прошлый раз: диск меняется. В образе новые "
+                          "данные."))
+        << run.out;
+    EXPECT_TRUE(Says(run, "Внимание: секторов, прочитанных не так, как в прошлый раз, 1: диск "
+                          "меняется; в образе новые данные."));
+    EXPECT_EQ(ReadFileBytes(disk.Image()), changed);
+}
+
+// The list belongs beside the name the user chose, also when that is a symbolic link to an
+// image elsewhere.
+TEST(SecondPassProgram, TheListOfALinkedImageStaysBesideTheLink) {
+    Disk disk;
+    std::filesystem::create_directory(disk.Path("store"));
+    const std::string real = disk.Path("store/real.trd");
+    WriteFileBytes(real, TestImage(kDefaultGeometry, 0x16, 64));
+    std::filesystem::create_symlink(real, disk.Image());
+    disk.Insert(kWorn, kContents);
+    ASSERT_EQ(disk.Pull().exitCode, 4);
+    EXPECT_TRUE(std::filesystem::exists(disk.List()));
+    EXPECT_FALSE(std::filesystem::exists(real + ".unread"));
+
+    disk.Insert({}, kContents);
+    const ProgramResult run = disk.Pull();
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(TracksReported(run.out), (std::vector<int>{0, 7, 60, 101}));
+    EXPECT_EQ(ReadFileBytes(disk.Image()), kContents);
+    EXPECT_FALSE(std::filesystem::exists(disk.List()));
+}
+
+// --- What is beside the image doesn't fit: an ordinary pull that replaces it, and says so ----
+
+struct FallBackCase {
+    const char* name;
+    bool anotherDisk;
+    std::function<void(const std::string& list)> spoil;
+    std::string message;
+
+    friend void PrintTo(const FallBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OrdinaryPullInstead : public testing::TestWithParam<FallBackCase> {};
+
+TEST_P(OrdinaryPullInstead, ReadsTheWholeDiskAndReplacesTheImage) {
+    const FallBackCase& c = GetParam();
+    Disk disk;
+    disk.Insert(kWorn, kContents);
+    ASSERT_EQ(disk.Pull().exitCode, 4);
+    c.spoil(disk.List());
+
+    const auto now = c.anotherDisk ? TestImage(kDefaultGeometry, 0x16, 63) : kContents;
+    disk.Insert({}, now);
+    const ProgramResult run = disk.Pull();
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Says(run, c.message)) << run.out;
+    EXPECT_EQ(TracksReported(run.out), AllTracks());
+    EXPECT_EQ(ReadFileBytes(disk.Image()), now);
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+}
+
+void Untouched(const std::string&) {}
+
+void Overwrite(const std::string& list, const std::string& text) {
+    WriteFileBytes(list, {text.begin(), text.end()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OrdinaryPullInstead,
+    testing::Values(
+        FallBackCase{"AnotherDisk", true, Untouched,
+                     "В дисководе другой диск: образ будет заменён (сектор 1 дорожки 0 не "
+                     "такой, как в прежнем образе)."},
+        FallBackCase{"CorruptList", false,
+                     [](const std::string& list) { Overwrite(list, "7 5\n60 2\n"); },
+                     "Второго прохода не будет: список нечитаемых секторов «"},
+        FallBackCase{"ListForAnotherImageSize", false,
+                     [](const std::string& list) {
+                         auto text = Text(ReadFileBytes(list));
+                         // A list that fits a 40 x 2 image, beside an 80 x 2 one.
+                         text.replace(text.find("655360"), 6, "327680");
+                         text.erase(text.find("101 9\n"));
+                         Overwrite(list, text);
+                     },
+                     "составлен для образа в 327680 байт, а прежний образ «"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SecondPassProgram, CancelledSecondPassLeavesImageAndListAsTheyWere) {
+    Disk disk;
+    disk.Insert(kWorn, kContents);
+    ASSERT_EQ(disk.Pull().exitCode, 4);
+    const auto image = ReadFileBytes(disk.Image());
+    const auto list = ReadFileBytes(disk.List());
+
+    // The same worn disk: every listed track costs many slow reads.
+    ChildProgram pull(kPullimg, {"A", "0", "0", disk.Image()}, disk.Drive(true));
+    ASSERT_TRUE(pull.WaitForOutput("Второй проход: диск тот же", 30s));
+    pull.Signal(SIGTERM);
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(disk.Image()), image);
+    EXPECT_EQ(ReadFileBytes(disk.List()), list);
+    EXPECT_EQ(disk.Names(),
+              (std::vector<std::string>{"disk.dsk", "image.trd", "image.trd.unread"}));
+}
+
+} // namespace
