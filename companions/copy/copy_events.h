@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_rate.h"
+#include "disk_contents.h"
 #include "drive.h"
 #include "head_convention.h"
 #include "track_layout.h"
@@ -17,6 +18,7 @@ struct BadSector {
     int sector = 1;
     SectorStatus status = SectorStatus::NotFound;
     std::size_t imageOffset = 0;
+    std::string owner{}; // what it held, by the catalogue; empty without one
 };
 
 struct GeometryReport {
@@ -94,6 +96,7 @@ struct PullSummary {
     std::optional<SecondPassReport> secondPass; // when the pull continued an earlier one
     // What went wrong beside the image once it stood: said, but the image is kept.
     std::vector<std::string> warnings;
+    DiskContents contents; // the files, and what the unreadable sectors cost them
 };
 
 struct PushSummary {

@@ -142,7 +142,23 @@ std::string RetryLine(TrackPosition position, int attempt, bool afterReseek) {
 
 std::string BadSectorLine(const BadSector& bad) {
     return TrackName(bad.track) + ", сектор " + std::to_string(bad.sector) +
-           ", смещение в образе " + Hex(bad.imageOffset, 5) + ": " + SectorProblem(bad.status);
+           ", смещение в образе " + Hex(bad.imageOffset, 5) + ": " + SectorProblem(bad.status) +
+           (bad.owner.empty() ? "" : " — " + bad.owner);
+}
+
+std::vector<std::string> DiskContentsLines(const DiskContents& contents, FileListing listing) {
+    if (!contents.CatalogueRead()) {
+        return {"Каталог не читается (" + contents.CatalogueProblem() +
+                "): сектора перечислены без имён файлов."};
+    }
+    std::vector<std::string> lines = listing == FileListing::Included
+                                         ? contents.Listing()
+                                         : std::vector<std::string>{contents.Heading()};
+
+    lines.insert(lines.end(), contents.DamageText().begin(), contents.DamageText().end());
+    for (const std::string& warning : contents.Warnings())
+        lines.push_back("Внимание: " + warning);
+    return lines;
 }
 
 std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan) {
@@ -179,7 +195,7 @@ std::string ImageSizeDiffersReason(std::size_t sizeNow, std::size_t sizeBefore) 
            std::to_string(sizeBefore) + " байт";
 }
 
-std::vector<std::string> PullSummaryLines(const PullSummary& summary) {
+std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListing listing) {
     std::string conventions;
     for (HeadConvention convention : summary.side1Conventions)
         conventions += (conventions.empty() ? "" : " и ") + Convention(convention);
@@ -193,6 +209,8 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary) {
         std::to_string(summary.sectorsTotal) + " прочитано, нечитаемых " +
         std::to_string(summary.unreadable.size()) + "; скорость " + RateText(summary.rate) +
         ", головка второй стороны " + conventions + "; время " + Seconds(summary.elapsed) + "."};
+    const auto contents = DiskContentsLines(summary.contents, listing);
+    lines.insert(lines.end(), contents.begin(), contents.end());
     for (const std::string& warning : summary.warnings)
         lines.push_back("Внимание: " + warning);
     if (summary.formattedBeyond)

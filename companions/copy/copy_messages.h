@@ -28,7 +28,14 @@ std::string BadSectorLine(const BadSector& bad);
 std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan);
 std::string SecondPassRefusedLine(const SecondPassRefusal& refusal);
 std::string SectorChangedLine(const ChangedSector& sector);
-std::vector<std::string> PullSummaryLines(const PullSummary& summary);
+// Whether a summary lists the disk's files line by line, as the console does; a window may show
+// them otherwise.
+enum class FileListing { Included, Omitted };
+std::vector<std::string> PullSummaryLines(const PullSummary& summary,
+                                          FileListing listing = FileListing::Included);
+// The disk's label and files, what the unreadable sectors cost, what its catalogue gets wrong.
+std::vector<std::string> DiskContentsLines(const DiskContents& contents,
+                                           FileListing listing = FileListing::Included);
 std::string PushSummaryLine(const PushSummary& summary);
 
 // Why the disk in the drive is not the one an earlier pull read, as a reason in a sentence.

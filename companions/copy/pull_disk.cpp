@@ -6,6 +6,7 @@
 #include "second_pass.h"
 #include "track_reader.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace {
@@ -61,6 +62,22 @@ std::optional<DiskGeometry> FormattedBeyond(Drive& drive, DataRate rate,
     return reached == report.geometry ? std::nullopt : std::optional(reached);
 }
 
+SectorsRead SectorsReadOf(const TrackData& track) {
+    SectorsRead read;
+    for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
+        read[std::size_t(sector - 1)] = track.status[std::size_t(sector - 1)] == SectorStatus::Ok;
+    }
+    return read;
+}
+
+std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
+    std::vector<SectorAddress> addresses;
+    for (const BadSector& bad : summary.unreadable) {
+        addresses.push_back({LogicalTrack(bad.track, summary.geometry), bad.sector});
+    }
+    return addresses;
+}
+
 [[noreturn]] void ThrowNothingOnTheDisk(Drive& drive) {
     if (const auto other = drive.FindOtherFormat(0, 0)) {
         throw NotATrDosDisk(*other);
@@ -90,6 +107,8 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         geometry.geometry.cylinders = 40;
     }
     observer.GeometryFound(geometry);
+    DiskContents contents(first.data.bytes, SectorsReadOf(first.data), geometry.geometry);
+    std::vector<std::uint8_t> disk(geometry.geometry.ImageSize());
     std::optional<SecondPass> second =
         SecondPass::Begin(drive, request, *rate, geometry, first.data, observer);
 
@@ -105,7 +124,9 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         const int physicalCylinder = geometry.doubleStep ? 2 * position.cylinder
                                                          : position.cylinder;
         if (second && !second->Rereads(track)) {
-            image.WriteTrack(track, second->EarlierTrack(track));
+            const auto kept = second->EarlierTrack(track);
+            image.WriteTrack(track, kept);
+            std::ranges::copy(kept, disk.begin() + std::ptrdiff_t(track) * kTrackSize);
             summary.sectorsCopied += kSectorsPerTrack;
             continue;
         }
@@ -118,13 +139,15 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
             result = second->Complete(track, position, physicalCylinder, std::move(result));
         }
         image.WriteTrack(track, result.data.bytes);
+        std::ranges::copy(result.data.bytes, disk.begin() + std::ptrdiff_t(track) * kTrackSize);
 
         TrackOutcome outcome{position, track, result.data.GoodSectors(), result.reads, {}, true};
         for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
             const SectorStatus status = result.data.status[sector - 1];
             if (status != SectorStatus::Ok) {
                 const BadSector bad{position, sector, status,
-                                    ImageOffset(position, sector, geometry.geometry)};
+                                    ImageOffset(position, sector, geometry.geometry),
+                                    contents.OwnerOf(position, sector)};
                 observer.BadSectorFound(bad);
                 outcome.badSectors.push_back(bad);
                 summary.unreadable.push_back(bad);
@@ -141,6 +164,8 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         throw NothingRead(summary);
     }
     summary.formattedBeyond = FormattedBeyond(drive, *rate, geometry);
+    contents.Finish(disk, UnreadableAddresses(summary));
+    summary.contents = std::move(contents);
     summary.side1Conventions = reader.Side1ConventionsFound();
     image.Commit();
     if (request.afterCommit) {

@@ -3,11 +3,15 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,7 +47,7 @@ QWidget* Legend(QWidget* parent) {
 ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     : QWidget(parent, Qt::Window), options_(options) {
     setWindowTitle(options.title);
-    setFixedWidth(440);
+    setMinimumWidth(440);
     auto* column = new QVBoxLayout(this);
 
     auto* tracks = new QGroupBox(" Дорожки ", this);
@@ -65,16 +69,31 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     auto* problemsBox = new QGroupBox(" Проблемы ", this);
     auto* problemsColumn = new QVBoxLayout(problemsBox);
     problems_ = new QListWidget(problemsBox);
-    problems_->setFixedHeight(80);
+    problems_->setMinimumHeight(80);
     problems_->setWordWrap(true);
     problems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     problemsColumn->addWidget(problems_);
-    column->addWidget(problemsBox);
+    column->addWidget(problemsBox, 1);
 
-    summary_ = new QLabel(this);
-    summary_->setWordWrap(true);
-    summary_->setTextFormat(Qt::PlainText);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    filesBox_ = new QGroupBox(" Файлы на диске ", this);
+    auto* filesColumn = new QVBoxLayout(filesBox_);
+    files_ = new QTableWidget(0, 6, filesBox_);
+    files_->setHorizontalHeaderLabels({"Файл", "Байт", "Секторов", "Дорожка", "Сектор", "Старт"});
+    files_->verticalHeader()->hide();
+    files_->verticalHeader()->setDefaultSectionSize(files_->fontMetrics().height() + 6);
+    files_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    files_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    files_->horizontalHeader()->setStretchLastSection(true);
+    files_->setMinimumHeight(100);
+    filesColumn->addWidget(files_);
+    column->addWidget(filesBox_, 2);
+    filesBox_->hide();
+
+    summary_ = new QPlainTextEdit(this);
+    summary_->setReadOnly(true);
+    summary_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    summary_->setFixedHeight(5 * summary_->fontMetrics().lineSpacing() + 10);
+    summary_->hide();
     column->addWidget(summary_);
     result_ = new QLabel(this);
     QFont bold = result_->font();
@@ -136,6 +155,30 @@ void ProgressWindow::AddProblem(const QString& problem) {
     problems_->scrollToBottom();
 }
 
+void ProgressWindow::ShowFiles(const std::vector<CatalogueRow>& files, const QStringList& damaged) {
+    files_->setRowCount(int(files.size()));
+    for (int row = 0; row < int(files.size()); ++row) {
+        const CatalogueRow& file = files[std::size_t(row)];
+        const QStringList cells{QString::fromStdString(file.name), QString::number(file.bytes),
+                                QString::number(file.sectors), QString::number(file.track),
+                                QString::number(file.sector),
+                                QString::fromStdString(StartText(file))};
+        const bool hurt = damaged.contains(QString::fromStdString(file.name));
+        for (int column = 0; column < int(cells.size()); ++column) {
+            auto* cell = new QTableWidgetItem(cells[column]);
+            if (column > 0 && column < 5)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (hurt) {
+                cell->setForeground(TrackMap::ColorOf(TrackMap::State::Bad));
+                cell->setToolTip("Файл повреждён: часть его секторов не прочиталась.");
+            }
+            files_->setItem(row, column, cell);
+        }
+    }
+    files_->resizeColumnsToContents();
+    filesBox_->setVisible(!files.empty());
+}
+
 void ProgressWindow::Finish(bool succeeded, const QString& summary, const QString& result) {
     finished_ = true;
     // A stop asked about while the copy ended has nothing left to stop.
@@ -143,7 +186,8 @@ void ProgressWindow::Finish(bool succeeded, const QString& summary, const QStrin
         question_->done(QMessageBox::No);
     clock_->stop();
     ShowTimes();
-    summary_->setText(summary);
+    summary_->setPlainText(summary);
+    summary_->setVisible(!summary.isEmpty());
     result_->setText(result);
     QPalette palette = result_->palette();
     palette.setColor(QPalette::WindowText, succeeded ? QColor(0, 0x80, 0) : QColor(0xc0, 0, 0));
@@ -151,8 +195,17 @@ void ProgressWindow::Finish(bool succeeded, const QString& summary, const QStrin
     button_->setText("Закрыть");
     button_->setEnabled(true);
     button_->setFocus();
+    FitToContents();
     if (closeWhenDone_ || options_.closeWhenDone)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+// The end state shows more than the running copy did: the window grows to show it, as far as
+// the screen allows; what is still longer scrolls.
+void ProgressWindow::FitToContents() {
+    const QSize wanted = sizeHint().expandedTo(size());
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(wanted.width(), screen.width()), std::min(wanted.height(), screen.height()));
 }
 
 void ProgressWindow::CancelAndClose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue_lines.h"
 #include "track_map.h"
 
 #include <QElapsedTimer>
@@ -7,16 +8,20 @@
 #include <QWidget>
 #include <functional>
 
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMessageBox;
+class QPlainTextEdit;
+class QTableWidget;
 class QProgressBar;
 class QPushButton;
 class QTimer;
 
 // What a companion shows while it copies: the track map, a progress bar, the current step,
-// elapsed and remaining time, the problems as they happen, and at the end the summary and the
-// result in words. Cancel asks the copy to stop (after a question, where stopping leaves the
+// elapsed and remaining time, the problems as they happen, and at the end the disk's files (the
+// damaged ones marked), the summary and the result in words. Every list scrolls, and the window
+// can be made larger; at the end it grows to show what it holds, within the screen. Cancel asks the copy to stop (after a question, where stopping leaves the
 // disk partly written); Close ends the program once the copy is over. All calls come on the
 // GUI thread.
 class ProgressWindow : public QWidget {
@@ -41,6 +46,8 @@ public:
     void TrackRetried(TrackPosition position);
     void TrackFinished(TrackPosition position, TrackMap::State state);
     void AddProblem(const QString& problem);
+    // The files on the disk, by its catalogue; `damaged` names those a bad sector hurt.
+    void ShowFiles(const std::vector<CatalogueRow>& files, const QStringList& damaged);
     void Finish(bool succeeded, const QString& summary, const QString& result);
 
     // Stops the copy as if Cancel had been confirmed, and closes the window when it is over.
@@ -52,6 +59,8 @@ public:
     TrackMap* Map() const { return map_; }
     QProgressBar* Progress() const { return progress_; }
     QListWidget* Problems() const { return problems_; }
+    QTableWidget* Files() const { return files_; }
+    QPlainTextEdit* Summary() const { return summary_; }
     QLabel* Result() const { return result_; }
     QPushButton* Button() const { return button_; }
 
@@ -65,6 +74,7 @@ private:
     Answer ConfirmCancel();
     void RequestCancel();
     void ShowTimes();
+    void FitToContents();
 
     Options options_;
     TrackMap* map_;
@@ -72,7 +82,9 @@ private:
     QLabel* step_;
     QLabel* times_;
     QListWidget* problems_;
-    QLabel* summary_;
+    QGroupBox* filesBox_;
+    QTableWidget* files_;
+    QPlainTextEdit* summary_;
     QLabel* result_;
     QPushButton* button_;
     QTimer* clock_;

@@ -127,7 +127,14 @@ void WindowObserver::TrackDone(const TrackOutcome& outcome) {
 }
 
 void WindowObserver::PullFinished(const PullSummary& summary) {
-    summary_ = Joined(PullSummaryLines(summary));
+    // The window shows the files in a table of their own, not as the console's listing.
+    summary_ = Joined(PullSummaryLines(summary, FileListing::Omitted));
+    QStringList damaged;
+    for (const std::string& name : summary.contents.DamagedNames())
+        damaged << Text(name);
+    Post([files = summary.contents.Files(), damaged](ProgressWindow& w) {
+        w.ShowFiles(files, damaged);
+    });
 }
 
 void WindowObserver::PushFinished(const PushSummary& summary) {

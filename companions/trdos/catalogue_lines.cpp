@@ -5,9 +5,7 @@
 
 #include <cstdio>
 
-namespace {
-
-std::string HeadLine(const Catalogue& catalogue) {
+std::string CatalogueHeading(const Catalogue& catalogue) {
     const std::string counts = "файлов " + std::to_string(catalogue.Files()) + ", удалённых " +
                                std::to_string(catalogue.DeletedFiles());
     if (!catalogue.info)
@@ -24,6 +22,8 @@ std::string StartText(const CatalogueRow& row) {
         return "адрес " + std::to_string(*row.codeAddress);
     return "";
 }
+
+namespace {
 
 std::string RowLine(const CatalogueRow& row) {
     char text[64];
@@ -58,7 +58,7 @@ std::vector<CatalogueRow> CatalogueRows(const Catalogue& catalogue,
 
 std::vector<std::string> CatalogueLines(const Catalogue& catalogue,
                                         std::span<const std::uint8_t> image) {
-    std::vector<std::string> lines{HeadLine(catalogue)};
+    std::vector<std::string> lines{CatalogueHeading(catalogue)};
     const auto rows = CatalogueRows(catalogue, image);
     if (rows.empty())
         return lines;

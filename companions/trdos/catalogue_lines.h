@@ -25,7 +25,14 @@ struct CatalogueRow {
 std::vector<CatalogueRow> CatalogueRows(const Catalogue& catalogue,
                                         std::span<const std::uint8_t> image);
 
-// For the console, within 80 columns: the label, the numbers of files and deleted files and
-// free sectors, then a heading and one line per file.
+// The label, the numbers of files and deleted files, and free sectors, in one line.
+std::string CatalogueHeading(const Catalogue& catalogue);
+
+// Where a file starts: "строка 10" for BASIC saved with LINE, "адрес 32768" for code; empty
+// otherwise.
+std::string StartText(const CatalogueRow& row);
+
+// For the console, within 80 columns: the heading, then the columns' names and one line per
+// file.
 std::vector<std::string> CatalogueLines(const Catalogue& catalogue,
                                         std::span<const std::uint8_t> image);

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 #include <thread>
@@ -186,6 +189,47 @@ private slots:
         QVERIFY(window.Button()->isEnabled());
         QTest::mouseClick(window.Button(), Qt::LeftButton);
         QVERIFY(!window.isVisible());
+    }
+
+    // However much there is to show at the end, every part keeps its own place, and what is too
+    // long scrolls: the file table, the problems, the summary.
+    void endStateOfABadDiskShowsEveryPart() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        for (int i = 0; i < 50; ++i)
+            window.AddProblem(QString("цилиндр %1, сторона 0, сектор 5, смещение в образе "
+                                      "0x00000: ошибка CRC данных — файл GAME.B (сектор %1 из 50)")
+                                  .arg(i));
+        std::vector<CatalogueRow> files;
+        for (int i = 0; i < 40; ++i)
+            files.push_back({.name = "FILE" + std::to_string(i) + ".C", .bytes = 1000 + i,
+                             .sectors = 4, .track = 1 + i / 4, .sector = 1 + 4 * (i % 4),
+                             .codeAddress = 32768});
+        window.ShowFiles(files, {"FILE3.C", "FILE17.C"});
+        QStringList summary;
+        for (int i = 0; i < 60; ++i)
+            summary << QString("строка итога %1").arg(i);
+        window.Finish(false, summary.join('\n'), "Образ создан, но не все сектора прочитались: они заполнены нулями.");
+
+        QCOMPARE(window.Files()->rowCount(), 40);
+        QCOMPARE(window.Files()->item(3, 0)->text(), QString("FILE3.C"));
+        QCOMPARE(window.Files()->item(3, 0)->foreground().color(),
+                 TrackMap::ColorOf(TrackMap::State::Bad));
+        QVERIFY(window.Files()->item(4, 0)->foreground().color() !=
+                TrackMap::ColorOf(TrackMap::State::Bad));
+        QCOMPARE(window.Files()->item(0, 5)->text(), QString("адрес 32768"));
+        QVERIFY(window.height() <= window.screen()->availableGeometry().height());
+        const QList<QWidget*> parts{window.Problems(), window.Files(), window.Summary(),
+                                    window.Result(), window.Button()};
+        for (QWidget* part : parts) {
+            QVERIFY2(part->isVisible(), qPrintable(part->metaObject()->className()));
+            QVERIFY(window.rect().contains(QRect(part->mapTo(&window, QPoint()), part->size())));
+        }
+        for (int i = 0; i < parts.size(); ++i)
+            for (int j = i + 1; j < parts.size(); ++j)
+                QVERIFY(!QRect(parts[i]->mapTo(&window, QPoint()), parts[i]->size())
+                             .intersects(QRect(parts[j]->mapTo(&window, QPoint()), parts[j]->size())));
+        QCOMPARE(window.Summary()->toPlainText().count('\n'), 59); // every line, scrolling
     }
 
     // Closing the window during the copy stops the copy; the window goes once it has stopped.

@@ -1,6 +1,6 @@
 // Consistency warnings: what each inconsistency of catalogue, info sector and disk gives.
 #include "catalogue_checks.h"
-#include "trd_fixture.h"
+#include "disk_files.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@ namespace {
 
 using enum CheckFinding;
 
-const std::vector<FixtureFile> kThreeFiles{
+const std::vector<DiskFile> kThreeFiles{
     {.name = "GAME", .type = 'B', .param1 = 1000, .param2 = 900, .sectors = 4},
     {.name = "SCREEN", .param1 = 16384, .param2 = 6912, .sectors = 27},
     {.name = "LEVELS", .type = 'D', .param2 = 2000, .sectors = 8}};
 
-std::vector<FixtureFile> ManyFiles(int count) {
-    std::vector<FixtureFile> files;
+std::vector<DiskFile> ManyFiles(int count) {
+    std::vector<DiskFile> files;
     for (int i = 0; i < count; ++i)
         files.push_back({.name = "F" + std::to_string(i), .sectors = 19, .deleted = i % 9 == 4});
     return files;
@@ -24,7 +24,7 @@ std::vector<FixtureFile> ManyFiles(int count) {
 
 struct CheckCase {
     const char* name;
-    FixtureDisk disk{};
+    DiskFiles disk{};
     DiskGeometry found{80, 2};
     bool infoRead = true;
     std::vector<CheckFinding> findings{}; // in any order
@@ -36,7 +36,7 @@ class ConsistencyChecks : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(ConsistencyChecks, WarnAboutEachInconsistencyAndNothingElse) {
     const CheckCase& c = GetParam();
-    const auto trd = MakeTrd(c.disk);
+    const auto trd = TrdWithFiles(c.disk);
     SectorsRead read;
     read.set();
     read.set(kInfoSectorNumber - 1, c.infoRead);

@@ -1,6 +1,6 @@
 // The catalogue for the console and as table rows.
 #include "catalogue_lines.h"
-#include "trd_fixture.h"
+#include "disk_files.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ std::size_t Columns(const std::string& line) {
     return std::size_t(std::ranges::count_if(line, [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-const FixtureDisk kGames{
+const DiskFiles kGames{
     .files =
         {{.name = "boot", .type = 'B', .param1 = 495, .param2 = 360, .sectors = 2, .autostart = 10},
          {.name = "GAME",
@@ -34,8 +34,8 @@ const FixtureDisk kGames{
     .label = "MY GAMES"};
 
 TEST(CatalogueLines, ShowLabelCountsAndOneAlignedLinePerFile) {
-    const auto trd = MakeTrd(kGames);
-    const auto lines = CatalogueLines(ReadFixtureCatalogue(trd), trd);
+    const auto trd = TrdWithFiles(kGames);
+    const auto lines = CatalogueLines(CatalogueOf(trd), trd);
     const std::vector<std::string> expected{
         "Диск «MY GAMES»: файлов 6, удалённых 1, свободно секторов 2083.",
         "  Файл         Байт  Секторов  Дорожка  Сектор  Старт",
@@ -58,8 +58,8 @@ TEST(CatalogueLines, ShowLabelCountsAndOneAlignedLinePerFile) {
 }
 
 TEST(CatalogueLines, RowsCarryTheFieldsForATable) {
-    const auto trd = MakeTrd(kGames);
-    const auto rows = CatalogueRows(ReadFixtureCatalogue(trd), trd);
+    const auto trd = TrdWithFiles(kGames);
+    const auto rows = CatalogueRows(CatalogueOf(trd), trd);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0].name, "boot.B");
     EXPECT_EQ(rows[0].type, 'B');
@@ -74,8 +74,8 @@ TEST(CatalogueLines, RowsCarryTheFieldsForATable) {
 }
 
 TEST(CatalogueLines, AutostartNeedsTheFileBytes) {
-    const auto trd = MakeTrd(kGames);
-    const Catalogue catalogue = ReadFixtureCatalogue(trd);
+    const auto trd = TrdWithFiles(kGames);
+    const Catalogue catalogue = CatalogueOf(trd);
     EXPECT_EQ(CatalogueRows(catalogue, {})[0].autostartLine, std::nullopt);
     auto lostSector = trd;
     std::fill_n(lostSector.begin() + 16 * 256, 512, 0); // boot.B zero-filled, as when unreadable
@@ -84,12 +84,12 @@ TEST(CatalogueLines, AutostartNeedsTheFileBytes) {
 }
 
 TEST(CatalogueLines, EmptyDiskUnlabelledDiskAndUnreadInfoSector) {
-    const auto empty = MakeTrd({.label = ""});
-    EXPECT_EQ(CatalogueLines(ReadFixtureCatalogue(empty), empty),
+    const auto empty = TrdWithFiles({.label = ""});
+    EXPECT_EQ(CatalogueLines(CatalogueOf(empty), empty),
               (std::vector<std::string>{
                   "Диск без метки: файлов 0, удалённых 0, свободно секторов 2544."}));
 
-    Catalogue noInfo = ReadFixtureCatalogue(MakeTrd(kGames));
+    Catalogue noInfo = CatalogueOf(TrdWithFiles(kGames));
     noInfo.info.reset();
     const auto lines = CatalogueLines(noInfo, {});
     EXPECT_EQ(lines[0], "Служебный сектор не прочитан, метка и свободное место неизвестны; "
@@ -98,11 +98,11 @@ TEST(CatalogueLines, EmptyDiskUnlabelledDiskAndUnreadInfoSector) {
 }
 
 TEST(CatalogueLines, AFullCatalogueGivesOneLinePerFile) {
-    FixtureDisk disk;
+    DiskFiles disk;
     for (int i = 0; i < 128; ++i)
         disk.files.push_back({.name = "FILE" + std::to_string(i), .param2 = 256});
-    const auto trd = MakeTrd(disk);
-    const auto lines = CatalogueLines(ReadFixtureCatalogue(trd), trd);
+    const auto trd = TrdWithFiles(disk);
+    const auto lines = CatalogueLines(CatalogueOf(trd), trd);
     ASSERT_EQ(lines.size(), 130u);
     EXPECT_EQ(lines.back(), "  FILE127.C     256         1        8      16  адрес 0");
 }

@@ -1,7 +1,7 @@
 // Reading the catalogue and the disk-info sector from track 0, whole or in part.
 #include "catalogue.h"
 #include "disk_label.h"
-#include "trd_fixture.h"
+#include "disk_files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,8 @@
 
 namespace {
 
-std::vector<FixtureFile> CodeFiles(int count) {
-    std::vector<FixtureFile> files;
+std::vector<DiskFile> CodeFiles(int count) {
+    std::vector<DiskFile> files;
     for (int i = 0; i < count; ++i)
         files.push_back({.name = "F" + std::to_string(i), .param2 = 256, .sectors = 1});
     return files;
@@ -28,7 +28,7 @@ SectorsRead AllBut(std::initializer_list<int> lost) {
 
 struct ReadCase {
     const char* name;
-    FixtureDisk disk{};
+    DiskFiles disk{};
     SectorsRead read = AllBut({});
     const char* unreadable = nullptr; // part of the reason; none: the catalogue is whole
     int files = 0;
@@ -42,7 +42,7 @@ class ReadingTrack0 : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadingTrack0, GivesTheCatalogueOnlyWhenEverySectorBeforeItsEndWasRead) {
     const ReadCase& c = GetParam();
-    const auto trd = MakeTrd(c.disk);
+    const auto trd = TrdWithFiles(c.disk);
     const auto reading = ReadCatalogue(std::span(trd).first<kTrackSize>(), c.read);
     if (c.unreadable) {
         ASSERT_TRUE(std::holds_alternative<CatalogueUnreadable>(reading));
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogueEntries, DecodeEveryFieldOfEachFileType) {
-    const auto trd = MakeTrd(
+    const auto trd = TrdWithFiles(
         {.files = {
              {.name = "GAME",
               .type = 'B',
@@ -123,7 +123,7 @@ TEST(CatalogueEntries, DecodeEveryFieldOfEachFileType) {
              {.name = "TABLE", .type = 'D', .param1 = 0, .param2 = 300, .sectors = 2},
              {.name = "PRINTOUT", .type = '#', .param1 = 0x2000, .param2 = 4096, .sectors = 16},
          }});
-    const Catalogue catalogue = ReadFixtureCatalogue(trd);
+    const Catalogue catalogue = CatalogueOf(trd);
     const auto entry = [](const char* name, char type, std::uint16_t p1, std::uint16_t p2,
                           std::uint8_t sectors, std::uint8_t sector, std::uint8_t track) {
         CatalogueEntry e;
@@ -159,7 +159,7 @@ TEST(CatalogueEntries, DecodeEveryFieldOfEachFileType) {
 }
 
 TEST(CatalogueEntries, EncodingGivesBackTheBytesOnTheDisk) {
-    const auto trd = MakeTrd({.files = {{.name = "A\x7F",
+    const auto trd = TrdWithFiles({.files = {{.name = "A\x7F",
                                          .type = 'x',
                                          .param1 = 0xBEEF,
                                          .param2 = 0x1234,

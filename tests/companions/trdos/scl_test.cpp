@@ -3,7 +3,7 @@
 #include "file_contents.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
-#include "trd_fixture.h"
+#include "disk_files.h"
 #include "trd_to_scl.h"
 
 #include <algorithm>
@@ -95,7 +95,7 @@ TEST(SclReading, GivesEachFilesHeaderAndSectors) {
 
 TEST(SclReading, TheSignatureTellsAnSclFromATrd) {
     EXPECT_TRUE(HasSclSignature(MakeScl({})));
-    EXPECT_FALSE(HasSclSignature(MakeTrd({})));
+    EXPECT_FALSE(HasSclSignature(TrdWithFiles({})));
     const std::vector<std::uint8_t> shortFile{'S', 'I', 'N'};
     EXPECT_FALSE(HasSclSignature(shortFile));
 }
@@ -136,7 +136,7 @@ const std::size_t kSclSize = MakeScl(kFiles).size();
 INSTANTIATE_TEST_SUITE_P(
     Table, SclRefusals,
     testing::Values(
-        RefusalCase{"ATrdImage", MakeTrd({}), "нет подписи SINCLAIR"},
+        RefusalCase{"ATrdImage", TrdWithFiles({}), "нет подписи SINCLAIR"},
         RefusalCase{"SignatureOnly", Cut(MakeScl(kFiles), 8), "обрезан: для числа файлов"},
         RefusalCase{"CutInTheHeaders", Cut(MakeScl(kFiles), 30),
                     "для каталога из 3 файлов нужно 51 байт, а в файле 30"},
@@ -226,7 +226,7 @@ TEST(SclRoundTrip, SclToTrdAndBackGivesTheSameBytes) {
 
 TEST(SclRoundTrip, TrdToSclAndBackKeepsTheLiveFilesInOrder) {
     // Files out of disk order, a deleted one between them, and a gap before the last.
-    const auto original = MakeTrd(
+    const auto original = TrdWithFiles(
         {.files = {{.name = "FIRST", .type = 'B', .param1 = 700, .param2 = 650, .sectors = 3},
                    {.name = "DELETED", .sectors = 5, .deleted = true},
                    {.name = "HIGH", .param1 = 1, .param2 = 2, .sectors = 9, .at = 900},
@@ -257,7 +257,7 @@ TEST(SclRoundTrip, TrdToSclAndBackKeepsTheLiveFilesInOrder) {
 // --- Refusing to make an SCL --------------------------------------------------------------------
 
 TEST(TrdToScl, RefusesAnUnreadableCatalogueWithAHintToUseTrd) {
-    const auto trd = MakeTrd({.files = {{.name = "A"}}});
+    const auto trd = TrdWithFiles({.files = {{.name = "A"}}});
     SectorsRead read;
     read.set();
     read.reset(0);
@@ -270,7 +270,7 @@ TEST(TrdToScl, RefusesAnUnreadableCatalogueWithAHintToUseTrd) {
 
 TEST(TrdToScl, RefusesAFileThatRunsPastTheEndOfTheImage) {
     const auto trd =
-        MakeTrd({.files = {{.name = "OK"}, {.name = "LONG", .sectors = 30, .at = 2540}}});
+        TrdWithFiles({.files = {{.name = "OK"}, {.name = "LONG", .sectors = 30, .at = 2540}}});
     const auto made = TrdToScl(WholeTrack0(trd), trd);
     ASSERT_TRUE(std::holds_alternative<SclProblem>(made));
     EXPECT_NE(std::get<SclProblem>(made).reason.find("файл LONG.C выходит за конец диска"),
@@ -278,7 +278,7 @@ TEST(TrdToScl, RefusesAFileThatRunsPastTheEndOfTheImage) {
 }
 
 TEST(TrdToScl, LeavesDeletedFilesOut) {
-    const auto trd = MakeTrd({.files = {{.name = "GONE", .sectors = 4, .deleted = true},
+    const auto trd = TrdWithFiles({.files = {{.name = "GONE", .sectors = 4, .deleted = true},
                                         {.name = "KEPT", .sectors = 2}}});
     const SclImage image = Parsed(Scl(TrdToScl(WholeTrack0(trd), trd)));
     ASSERT_EQ(image.files.size(), 1u);

@@ -1,7 +1,7 @@
 // What an unreadable sector held, and what a set of them cost the files.
 #include "damage_report.h"
 #include "sector_owner.h"
-#include "trd_fixture.h"
+#include "disk_files.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace {
 
 // GAME.B on disk sectors 16..27, a deleted file on 28..32, CODE.C on 33..35, free from 36.
-const FixtureDisk kDisk{.files = {{.name = "GAME", .type = 'B', .param1 = 3000, .sectors = 12},
+const DiskFiles kDisk{.files = {{.name = "GAME", .type = 'B', .param1 = 3000, .sectors = 12},
                                   {.name = "OLD", .sectors = 5, .deleted = true},
                                   {.name = "CODE", .param1 = 32768, .param2 = 700, .sectors = 3}}};
 
@@ -27,7 +27,7 @@ class SectorOwners : public testing::TestWithParam<OwnerCase> {};
 
 TEST_P(SectorOwners, NameWhatTheSectorHeld) {
     const OwnerCase& c = GetParam();
-    const SectorOwner owner = OwnerOfSector(ReadFixtureCatalogue(MakeTrd(kDisk)), c.address);
+    const SectorOwner owner = OwnerOfSector(CatalogueOf(TrdWithFiles(kDisk)), c.address);
     EXPECT_EQ(owner.role, c.role);
     EXPECT_EQ(SectorOwnerText(owner), c.text);
 }
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SectorOwners, WhereEntriesOverlapALiveFileWinsOverADeletedOne) {
     const Catalogue catalogue =
-        ReadFixtureCatalogue(MakeTrd({.files = {{.name = "GONE", .sectors = 4, .deleted = true},
+        CatalogueOf(TrdWithFiles({.files = {{.name = "GONE", .sectors = 4, .deleted = true},
                                                 {.name = "OVER", .sectors = 4, .at = 18},
                                                 {.name = "ALSO", .sectors = 4, .at = 19}}}));
     const SectorOwner owner = OwnerOfSector(catalogue, {1, 4}); // disk sector 19
@@ -70,7 +70,7 @@ TEST(SectorOwners, WhereEntriesOverlapALiveFileWinsOverADeletedOne) {
 
 TEST(SectorOwners, ACatalogueEntryOnTrackZeroDoesNotHideTheCatalogue) {
     const Catalogue catalogue =
-        ReadFixtureCatalogue(MakeTrd({.files = {{.name = "BOOT", .sectors = 12, .at = 4}}}));
+        CatalogueOf(TrdWithFiles({.files = {{.name = "BOOT", .sectors = 12, .at = 4}}}));
     EXPECT_EQ(SectorOwnerText(OwnerOfSector(catalogue, {0, 5})), "каталог");
     EXPECT_EQ(SectorOwnerText(OwnerOfSector(catalogue, {0, 9})), "служебный сектор");
     EXPECT_EQ(SectorOwnerText(OwnerOfSector(catalogue, {0, 10})), "файл BOOT.C (сектор 6 из 12)");
@@ -79,7 +79,7 @@ TEST(SectorOwners, ACatalogueEntryOnTrackZeroDoesNotHideTheCatalogue) {
 // --- Damage report --------------------------------------------------------------------------
 
 TEST(DamageReport, ListsEachDamagedFileWithItsLostSectorsOnce) {
-    const Catalogue catalogue = ReadFixtureCatalogue(MakeTrd(kDisk));
+    const Catalogue catalogue = CatalogueOf(TrdWithFiles(kDisk));
     const std::vector<SectorAddress> unreadable{{1, 4},  {2, 5}, {0, 1}, {1, 3}, {0, 9},
                                                 {1, 13}, {2, 2}, {1, 3}, {0, 12}};
     const DamageReport report = AssessDamage(catalogue, unreadable);
@@ -97,7 +97,7 @@ TEST(DamageReport, ListsEachDamagedFileWithItsLostSectorsOnce) {
 }
 
 TEST(DamageReport, SectorsOutsideLiveFilesLeaveEveryFileWhole) {
-    const Catalogue catalogue = ReadFixtureCatalogue(MakeTrd(kDisk));
+    const Catalogue catalogue = CatalogueOf(TrdWithFiles(kDisk));
     const std::vector<SectorAddress> unreadable{{1, 13}, {1, 16}, {2, 5}, {0, 3}, {159, 16}};
     const DamageReport report = AssessDamage(catalogue, unreadable);
     EXPECT_EQ(report.WholeFiles(), 2);
@@ -106,7 +106,7 @@ TEST(DamageReport, SectorsOutsideLiveFilesLeaveEveryFileWhole) {
 
 TEST(DamageReport, ASectorSharedByOverlappingFilesDamagesBoth) {
     const Catalogue catalogue =
-        ReadFixtureCatalogue(MakeTrd({.files = {{.name = "FIRST", .sectors = 4},
+        CatalogueOf(TrdWithFiles({.files = {{.name = "FIRST", .sectors = 4},
                                                 {.name = "SECOND", .sectors = 4, .at = 18},
                                                 {.name = "THIRD", .sectors = 1, .at = 40}}}));
     const std::vector<SectorAddress> unreadable{{1, 4}};
@@ -119,7 +119,7 @@ TEST(DamageReport, ASectorSharedByOverlappingFilesDamagesBoth) {
 
 TEST(DamageReport, AnEmptyDiskHasNoFilesToLose) {
     const std::vector<SectorAddress> unreadable{{5, 5}};
-    EXPECT_EQ(DamageLines(AssessDamage(ReadFixtureCatalogue(MakeTrd({})), unreadable)),
+    EXPECT_EQ(DamageLines(AssessDamage(CatalogueOf(TrdWithFiles({})), unreadable)),
               (std::vector<std::string>{"Файлов на диске нет."}));
 }
 

@@ -1,4 +1,4 @@
-#include "trd_fixture.h"
+#include "disk_files.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,13 +8,13 @@ std::size_t EntryOffset(int index) {
     return std::size_t(index) * 16;
 }
 
-std::vector<std::uint8_t> MakeTrd(const FixtureDisk& disk) {
+std::vector<std::uint8_t> TrdWithFiles(const DiskFiles& disk) {
     std::vector<std::uint8_t> trd(disk.geometry.ImageSize(), 0);
     int next = 16;
     int end = 16;
     int deleted = 0;
     for (std::size_t index = 0; index < disk.files.size(); ++index) {
-        const FixtureFile& file = disk.files[index];
+        const DiskFile& file = disk.files[index];
         const int first = file.at.value_or(next);
         std::uint8_t* entry = &trd[EntryOffset(int(index))];
         std::fill_n(entry, 8, std::uint8_t(' '));
@@ -63,7 +63,7 @@ std::vector<std::uint8_t> MakeTrd(const FixtureDisk& disk) {
     return trd;
 }
 
-Catalogue ReadFixtureCatalogue(const std::vector<std::uint8_t>& trd) {
+Catalogue CatalogueOf(const std::vector<std::uint8_t>& trd) {
     const auto reading = ReadCatalogue(std::span(trd).first<kTrackSize>(), SectorsRead().set());
     if (const auto* unreadable = std::get_if<CatalogueUnreadable>(&reading))
         throw std::runtime_error(unreadable->reason);

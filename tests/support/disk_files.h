@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-// A file to put on a fixture disk.
-struct FixtureFile {
+// A file to put on a test disk (test_disk.h says how a disk is recorded; this, what it holds).
+struct DiskFile {
     std::string name; // up to 8 characters, blank-padded on the disk
     char type = 'C';
     std::uint16_t param1 = 0;
@@ -24,8 +24,8 @@ struct FixtureFile {
 
 // A disk as TR-DOS would have left it after saving (and deleting) these files in this order;
 // patches then overwrite single bytes of the image, to make it inconsistent.
-struct FixtureDisk {
-    std::vector<FixtureFile> files{};
+struct DiskFiles {
+    std::vector<DiskFile> files{};
     std::string label = "TESTDISK";
     DiskGeometry geometry{80, 2};
     std::uint8_t diskType = 0x16;
@@ -34,10 +34,10 @@ struct FixtureDisk {
 
 // The whole image, written byte by byte from the layout (not through the library's encoders).
 // Each file sector is filled with a pattern of its file and position.
-std::vector<std::uint8_t> MakeTrd(const FixtureDisk& disk);
+std::vector<std::uint8_t> TrdWithFiles(const DiskFiles& disk);
 
-// The fixture's catalogue read back with every sector of track 0 readable.
-Catalogue ReadFixtureCatalogue(const std::vector<std::uint8_t>& trd);
+// The image's catalogue read back with every sector of track 0 readable.
+Catalogue CatalogueOf(const std::vector<std::uint8_t>& trd);
 
 // Offsets for patches.
 inline constexpr std::size_t kInfo = 0x800;

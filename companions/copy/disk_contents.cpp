@@ -1,0 +1,46 @@
+#include "disk_contents.h"
+
+#include "catalogue_checks.h"
+#include "catalogue_entry.h"
+#include "disk_info_sector.h"
+#include "sector_owner.h"
+
+#include <variant>
+
+DiskContents::DiskContents(std::span<const std::uint8_t, kTrackSize> track0, SectorsRead read,
+                           const DiskGeometry& geometry)
+    : geometry_(geometry) {
+    CatalogueReading reading = ReadCatalogue(track0, read);
+    if (auto* catalogue = std::get_if<Catalogue>(&reading)) {
+        catalogue_ = std::move(*catalogue);
+    } else {
+        problem_ = std::get<CatalogueUnreadable>(reading).reason;
+    }
+}
+
+std::string DiskContents::OwnerOf(TrackPosition track, int sector) const {
+    const SectorAddress address{LogicalTrack(track, geometry_), sector};
+    // Without the catalogue only its own place is known: track 0, sectors 1..9.
+    const bool known = catalogue_ || (address.logicalTrack == 0 && sector <= kInfoSectorNumber);
+    return known ? SectorOwnerText(OwnerOfSector(catalogue_.value_or(Catalogue{}), address)) : "";
+}
+
+void DiskContents::Finish(std::span<const std::uint8_t> image,
+                          std::span<const SectorAddress> unreadable) {
+    if (!catalogue_) {
+        return;
+    }
+    heading_ = CatalogueHeading(*catalogue_);
+    listing_ = CatalogueLines(*catalogue_, image);
+    files_ = CatalogueRows(*catalogue_, image);
+    for (const CatalogueWarning& warning : CheckConsistency(*catalogue_, geometry_)) {
+        warnings_.push_back(warning.text);
+    }
+    if (!unreadable.empty()) {
+        const DamageReport report = AssessDamage(*catalogue_, unreadable);
+        damage_ = DamageLines(report);
+        for (const DamagedFile& damaged : report.damaged) {
+            damagedNames_.push_back(ShownName(damaged.file));
+        }
+    }
+}

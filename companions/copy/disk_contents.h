@@ -1,0 +1,51 @@
+#pragma once
+
+#include "catalogue.h"
+#include "catalogue_lines.h"
+#include "damage_report.h"
+#include "track_layout.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// What a disk holds by its catalogue, and what the sectors that could not be read cost: the
+// pull's summary and the progress window show it. Read from track 0 as soon as it is read, so
+// every bad sector after it is named by what it held.
+class DiskContents {
+public:
+    DiskContents() = default;
+    DiskContents(std::span<const std::uint8_t, kTrackSize> track0, SectorsRead read,
+                 const DiskGeometry& geometry);
+
+    bool CatalogueRead() const { return catalogue_.has_value(); }
+    // Why the catalogue could not be read; empty when it could.
+    const std::string& CatalogueProblem() const { return problem_; }
+
+    // What the sector held: "файл GAME.B (сектор 3 из 12)", "каталог", ...; without a
+    // catalogue only the catalogue's and the info sector's own places are named.
+    std::string OwnerOf(TrackPosition track, int sector) const;
+
+    // The files, the damage and the consistency warnings, once the whole disk is read (image
+    // holds it in .trd order, for the autostart lines kept in BASIC files).
+    void Finish(std::span<const std::uint8_t> image, std::span<const SectorAddress> unreadable);
+
+    const std::string& Heading() const { return heading_; }
+    const std::vector<std::string>& Listing() const { return listing_; }
+    const std::vector<CatalogueRow>& Files() const { return files_; }
+    const std::vector<std::string>& DamageText() const { return damage_; }
+    const std::vector<std::string>& DamagedNames() const { return damagedNames_; }
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+
+private:
+    std::optional<Catalogue> catalogue_;
+    std::string problem_;
+    DiskGeometry geometry_;
+    std::string heading_;
+    std::vector<std::string> listing_;
+    std::vector<CatalogueRow> files_;
+    std::vector<std::string> damage_;
+    std::vector<std::string> damagedNames_;
+    std::vector<std::string> warnings_;
+};

@@ -1,0 +1,99 @@
+// What a pull says about the disk: its label and files, and what each unreadable sector cost.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "disk_files.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+// GAME.B on track 1 sectors 1-5, SCREEN.C from track 1 sector 6, a deleted OLD.C from track 3
+// sector 1, then DATA.D; free space from track 3 sector 8 on.
+DiskFiles Files() {
+    return {.files = {{.name = "GAME", .type = 'B', .param1 = 1200, .param2 = 1100,
+                       .sectors = 5, .autostart = 10},
+                      {.name = "SCREEN", .type = 'C', .param1 = 16384, .param2 = 6912,
+                       .sectors = 27},
+                      {.name = "OLD", .type = 'C', .param2 = 1000, .sectors = 4,
+                       .deleted = true},
+                      {.name = "DATA", .type = 'D', .param2 = 700, .sectors = 3}},
+            .label = "GAMES 1"};
+}
+
+struct ContentsCase {
+    const char* name;
+    SectorPlace bad; // cylinder, side, sector 1..16
+    std::vector<std::string> says;
+
+    friend void PrintTo(const ContentsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PulledContents : public testing::TestWithParam<ContentsCase> {};
+
+TEST_P(PulledContents, NameWhatEachUnreadableSectorHeld) {
+    const ContentsCase& c = GetParam();
+    ScratchFolder folder;
+    const TestDisk disk{.crcErrors = {c.bad}};
+    const auto contents = TrdWithFiles(Files());
+    WriteEdskDisk(folder.Path("disk.dsk"), disk, contents);
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+    for (const std::string& part : c.says) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    }
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")),
+              WithZeroedSectors(contents, disk.geometry, disk.crcErrors));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PulledContents,
+    testing::Values(
+        ContentsCase{"InAFile",
+                     {0, 1, 3},
+                     {"Диск «GAMES 1»: файлов 3, удалённых 1",
+                      "  GAME.B       1200         5        1       1  строка 10",
+                      "ошибка CRC данных — файл GAME.B (сектор 3 из 5)",
+                      "Файлы целы: 2 из 3; повреждены:", "  GAME.B: сектор 3 из 5"}},
+        ContentsCase{"InFreeSpace",
+                     {25, 0, 1},
+                     {"ошибка CRC данных — свободное место (данные не потеряны)",
+                      "Файлы целы: все 3."}},
+        ContentsCase{"InADeletedFile",
+                     {1, 1, 2},
+                     {"ошибка CRC данных — удалённый файл", "Файлы целы: все 3."}},
+        ContentsCase{"InTheCatalogue",
+                     {0, 0, 1},
+                     {"ошибка CRC данных — каталог",
+                      "Каталог не читается (", "сектора перечислены без имён файлов"}},
+        ContentsCase{"InTheInfoSector",
+                     {0, 0, 9},
+                     {"ошибка CRC данных — служебный сектор",
+                      "Служебный сектор не прочитан, метка и свободное место неизвестны; "
+                      "файлов 3, удалённых 1."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The info sector's sums are checked against the catalogue; the image is written anyway.
+TEST(PulledContents, AnInconsistentCatalogueIsWarnedAboutAndCopied) {
+    ScratchFolder folder;
+    DiskFiles files = Files();
+    files.patches = {{kInfo + 0xE4, 9}}; // the file count
+    const auto contents = TrdWithFiles(files);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, contents);
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Внимание: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("9"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), contents);
+}
+
+} // namespace
