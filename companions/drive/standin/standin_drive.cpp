@@ -110,7 +110,8 @@ SectorStatus StatusOf(dsk_err_t error) {
 StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, Pace pace)
     : letter_(letter), path_(CheckStandInFile(letter, path)), pace_(std::move(pace)),
       lock_(path_, letter) {
-    Open(path_, nullptr);
+    MakeCopy();
+    Open(copy_ ? copy_->Path() : path_);
     // libdsk takes any file it doesn't recognise as a headerless raw image; a drive needs
     // sector headers, so such a file (a .trd among them) is no disk for it.
     if (std::string_view(dsk_drvname(dsk_)) == "raw") {
@@ -125,11 +126,26 @@ StandInDrive::~StandInDrive() {
     }
 }
 
-// With no driver named, EDSK first, as most stand-ins are: that spares libdsk's probe through
-// its other formats.
-void StandInDrive::Open(const std::string& path, const char* driver) {
-    dsk_err_t error = dsk_open(&dsk_, path.c_str(), driver != nullptr ? driver : "edsk", nullptr);
-    if (driver == nullptr && error == DSK_ERR_NOTME) {
+// libdsk works on a copy beside the file from the start, so that the file itself is written
+// only by the rename in Finish(); where the copy can't be made, it reads the file itself and
+// the first change is refused.
+void StandInDrive::MakeCopy() {
+    struct stat info {};
+    stat(path_.c_str(), &info);
+    auto copy = std::make_unique<FileReplacement>();
+    copyError_ = copy->Create(FolderOf(path_), info.st_mode & 07777);
+    if (copyError_ == 0) {
+        copyError_ = CopyFile(path_, copy->Descriptor());
+    }
+    if (copyError_ == 0) {
+        copy_ = std::move(copy);
+    }
+}
+
+// EDSK first, as most stand-ins are: that spares libdsk's probe through its other formats.
+void StandInDrive::Open(const std::string& path) {
+    dsk_err_t error = dsk_open(&dsk_, path.c_str(), "edsk", nullptr);
+    if (error == DSK_ERR_NOTME) {
         error = dsk_open(&dsk_, path.c_str(), nullptr, nullptr);
     }
     if (error != DSK_ERR_OK) {
@@ -142,27 +158,11 @@ void StandInDrive::Open(const std::string& path, const char* driver) {
     dsk_set_retry(dsk_, 1);
 }
 
-// libdsk is reopened on a copy before the first change, so that the file itself is written
-// only by the rename in Finish().
-void StandInDrive::MoveOntoCopy() {
-    if (copy_) {
-        return;
+void StandInDrive::BeforeChange() {
+    if (!copy_) {
+        throw StandInCopyNotMade(letter_, path_, copyError_);
     }
-    const std::string driver = dsk_drvname(dsk_);
-    dsk_close(&dsk_); // nothing changed yet, so nothing is written
-    struct stat info {};
-    stat(path_.c_str(), &info);
-    auto copy = std::make_unique<FileReplacement>();
-    int error = copy->Create(FolderOf(path_), info.st_mode & 07777);
-    if (error == 0) {
-        error = CopyFile(path_, copy->Descriptor());
-    }
-    if (error != 0) {
-        Open(path_, driver.c_str()); // the drive stays usable for reading, unchanged
-        throw StandInCopyNotMade(letter_, path_, error);
-    }
-    copy_ = std::move(copy);
-    Open(copy_->Path(), driver.c_str());
+    changed_ = true;
 }
 
 void StandInDrive::WaitOneTrack() const {
@@ -230,7 +230,7 @@ TrackData StandInDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
 void StandInDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
                              std::span<const SectorId> headers) {
     WaitOneTrack();
-    MoveOntoCopy();
+    BeforeChange();
     DSK_GEOMETRY geometry = GeometryAt(rate);
     geometry.dg_sectors = dsk_psect_t(headers.size());
     std::vector<DSK_FORMAT> formats;
@@ -248,7 +248,7 @@ void StandInDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
 std::array<SectorStatus, kSectorsPerTrack>
 StandInDrive::WriteTrack(const TrackAddress& address, DataRate rate,
                        std::span<const std::uint8_t, kTrackSize> data) {
-    MoveOntoCopy();
+    BeforeChange();
     const DSK_GEOMETRY geometry = GeometryAt(rate);
     std::array<SectorStatus, kSectorsPerTrack> status{};
     for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
@@ -276,11 +276,11 @@ bool StandInDrive::IsWriteProtected() {
 void StandInDrive::Finish() {
     const dsk_err_t error = dsk_close(&dsk_);
     dsk_ = nullptr;
-    std::unique_ptr<FileReplacement> copy = std::move(copy_); // dropped (and gone) on failure
+    std::unique_ptr<FileReplacement> copy = std::move(copy_); // dropped (and gone) unless put
     if (error != DSK_ERR_OK) {
         throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error));
     }
-    if (copy) {
+    if (changed_) {
         if (const int placed = copy->PutInPlaceOf(path_)) {
             throw StandInNotSaved(letter_, path_, std::strerror(placed));
         }

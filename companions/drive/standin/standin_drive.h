@@ -14,9 +14,9 @@ struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backe
 
 // A disk-image file that stands in for a floppy drive, through libdsk (EDSK above all; any
 // format libdsk recognises by itself). Reading reads the image, formatting and writing change
-// it. libdsk keeps the image in memory and writes it out when it is closed, so the first change
-// moves it onto a copy of the file; Finish() puts the copy in the file's place only once libdsk
-// has written it, and the file ends as the old disk or the new one, never half-written.
+// it. libdsk keeps the image in memory and writes it out when it is closed, so it works on a
+// copy beside the file; Finish() puts a changed copy in the file's place only once libdsk has
+// written it, and the file ends as the old disk or the new one, never half-written.
 //
 // What the stand-in can and can't tell apart: EDSK keeps one data-rate byte per track that
 // says "double density" (250 and 300 kbit/s alike) or "high density" (500), and libdsk finds
@@ -50,8 +50,9 @@ public:
     void Finish() override;
 
 private:
-    void Open(const std::string& path, const char* driver);
-    void MoveOntoCopy();
+    void MakeCopy();
+    void Open(const std::string& path);
+    void BeforeChange();
     void WaitOneTrack() const;
     [[noreturn]] void ThrowWriteFailure(int libdskError) const;
 
@@ -60,5 +61,7 @@ private:
     Pace pace_;
     ExclusiveLock lock_;
     dsk_driver* dsk_ = nullptr;
-    std::unique_ptr<FileReplacement> copy_; // once the disk has been changed
+    std::unique_ptr<FileReplacement> copy_; // what libdsk works on, when it could be made
+    int copyError_ = 0;                     // why it couldn't
+    bool changed_ = false;
 };
