@@ -59,13 +59,7 @@ int PersistentTrackReader::Read(TrackPosition position, int physicalCylinder,
 }
 
 std::vector<HeadConvention> PersistentTrackReader::Side1ConventionsFound() const {
-    std::vector<HeadConvention> found;
-    for (HeadConvention convention : {preferred_, OtherConvention(preferred_)}) {
-        if (side1SectorsBy_[std::size_t(convention)] > 0) {
-            found.push_back(convention);
-        }
-    }
-    return found;
+    return ConventionsThatFound(preferred_, side1SectorsBy_);
 }
 
 // The first pass comes to every track from the cylinder below; a head that misses a track

@@ -55,13 +55,7 @@ TrackReader::Result TrackReader::Read(TrackPosition position, int physicalCylind
 }
 
 std::vector<HeadConvention> TrackReader::Side1ConventionsFound() const {
-    std::vector<HeadConvention> found;
-    for (HeadConvention convention : {asked_, OtherConvention(asked_)}) {
-        if (side1SectorsBy_[std::size_t(convention)] > 0) {
-            found.push_back(convention);
-        }
-    }
-    return found;
+    return ConventionsThatFound(asked_, side1SectorsBy_);
 }
 
 void TrackReader::ReadPass(TrackPosition position, int physicalCylinder, TrackData& merged) {
@@ -92,6 +86,17 @@ TrackData TrackReader::ReadWith(TrackPosition position, int physicalCylinder,
     const TrackAddress address{physicalCylinder, position.side, position.cylinder,
                                HeadByte(convention, position.side)};
     return drive_.ReadTrack(address, rate_);
+}
+
+std::vector<HeadConvention> ConventionsThatFound(HeadConvention first,
+                                                 const std::array<int, 2>& sectorsBy) {
+    std::vector<HeadConvention> found;
+    for (HeadConvention convention : {first, OtherConvention(first)}) {
+        if (sectorsBy[std::size_t(convention)] > 0) {
+            found.push_back(convention);
+        }
+    }
+    return found;
 }
 
 int TakeBetterSectors(TrackData& merged, const TrackData& fresh) {

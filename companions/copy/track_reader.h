@@ -43,3 +43,8 @@ private:
 // Takes from `fresh` every sector it holds in a better state than `merged` (good, then a CRC
 // error, then any other failure, then not found); returns how many of them are good.
 int TakeBetterSectors(TrackData& merged, const TrackData& fresh);
+
+// The head byte conventions that found side-1 sectors, given how many each found (indexed by
+// HeadConvention), `first` first.
+std::vector<HeadConvention> ConventionsThatFound(HeadConvention first,
+                                                 const std::array<int, 2>& sectorsBy);
