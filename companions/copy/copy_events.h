@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue.h"
+#include "catalogue_checks.h"
 #include "data_rate.h"
 #include "drive.h"
 #include "head_convention.h"
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,17 @@ struct GeometryReport {
     bool doubleStep = false;
     // Push: the tracks the image holds, when it is shorter than its disk type.
     std::optional<int> tracksInImage{};
+};
+
+// Push: what the image about to be written holds, shown before the disk is touched, so that
+// the user sees which disk it is. The consistency checks' findings are warnings: the push
+// goes on.
+struct PushPreview {
+    Catalogue catalogue;
+    std::span<const std::uint8_t> image; // in .trd order, for the autostart lines; only during
+                                         // the event
+    std::vector<CatalogueWarning> warnings;
+    bool laidOutFromScl = false;
 };
 
 // Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a
@@ -94,6 +108,9 @@ struct PullSummary {
     std::optional<SecondPassReport> secondPass; // when the pull continued an earlier one
     // What went wrong beside the image once it stood: said, but the image is kept.
     std::vector<std::string> warnings;
+    // An SCL image: it keeps the catalogued files, not the disk's sectors, so an unreadable
+    // sector has no offset in it and no list of them is kept for a second pass.
+    bool onlyFilesKept = false;
 };
 
 struct PushSummary {
@@ -113,6 +130,7 @@ class CopyObserver {
 public:
     virtual ~CopyObserver() = default;
 
+    virtual void PushPreviewed(const PushPreview& /*preview*/) {}
     virtual void RateFound(DataRate /*asked*/, DataRate /*found*/) {}
     virtual void BlankDisk(const BlankDiskReport& /*report*/) {}
     virtual void GeometryFound(const GeometryReport& /*report*/) {}

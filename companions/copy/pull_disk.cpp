@@ -5,6 +5,7 @@
 #include "rate_probe.h"
 #include "second_pass.h"
 #include "track_reader.h"
+#include "track_zero_catalogue.h"
 
 #include <variant>
 
@@ -70,7 +71,7 @@ std::optional<DiskGeometry> FormattedBeyond(Drive& drive, DataRate rate,
 
 } // namespace
 
-PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& image,
+PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& image,
                      CopyObserver& observer, const std::function<bool()>& cancelRequested) {
     const auto started = std::chrono::steady_clock::now();
     const auto rate = FindRecordedRate(drive, request.rate);
@@ -82,6 +83,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
     TrackReader reader(drive, *rate, request.head, observer);
     observer.TrackStarted({0, 0}, 0);
     TrackReader::Result first = reader.Read({0, 0}, 0);
+    image.CatalogueRead(CatalogueOfTrackZero(first.data));
 
     GeometryReport geometry = GeometryFromTrackZero(first.data);
     const bool mayBeFortyTrack = !geometry.fromInfoSector || geometry.geometry.cylinders == 40;
@@ -96,6 +98,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
     PullSummary summary;
     summary.geometry = geometry.geometry;
     summary.rate = *rate;
+    summary.onlyFilesKept = image.KeepsOnlyFiles();
     summary.sectorsTotal = geometry.geometry.Tracks() * kSectorsPerTrack;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         if (cancelRequested()) {
