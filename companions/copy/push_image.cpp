@@ -4,6 +4,7 @@
 #include "rate_probe.h"
 
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -32,11 +33,22 @@ bool WriteAndVerify(Drive& drive, const TrackAddress& address, DataRate rate,
     return back.GoodSectors() == kSectorsPerTrack && std::ranges::equal(back.bytes, data);
 }
 
+// An image file holds every sector, so its catalogue is always whole.
+PushPreview PreviewOf(const TrdImageFile& image) {
+    std::array<std::uint8_t, kTrackSize> track0;
+    image.ReadTrack(0, track0);
+    PushPreview preview{std::get<Catalogue>(ReadCatalogue(track0, SectorsRead().set())),
+                        image.Bytes(), {}, image.LaidOutFromScl()};
+    preview.warnings = CheckConsistency(preview.catalogue, image.Geometry());
+    return preview;
+}
+
 } // namespace
 
 PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest& request,
                       CopyObserver& observer, const std::function<bool()>& cancelRequested) {
     const auto started = std::chrono::steady_clock::now();
+    observer.PushPreviewed(PreviewOf(image));
     if (drive.IsWriteProtected()) {
         throw WriteProtectedBeforeWriting();
     }
