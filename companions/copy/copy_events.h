@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,9 @@ struct GeometryReport {
 // goes on.
 struct PushPreview {
     Catalogue catalogue;
-    std::span<const std::uint8_t> image; // in .trd order, for the autostart lines; only during
-                                         // the event
+    // The image's first tracks in .trd order, as far as its BASIC files reach: their autostart
+    // lines are kept in the files themselves.
+    std::vector<std::uint8_t> image;
     std::vector<CatalogueWarning> warnings;
     bool laidOutFromScl = false;
 };

@@ -33,13 +33,37 @@ bool WriteAndVerify(Drive& drive, const TrackAddress& address, DataRate rate,
     return back.GoodSectors() == kSectorsPerTrack && std::ranges::equal(back.bytes, data);
 }
 
-// An image file holds every sector, so its catalogue is always whole.
+// The tracks up to the end of the last BASIC file, for its autostart line, and no further:
+// reading the whole image would cost a push more than the catalogue does.
+int TracksForAutostartLines(const Catalogue& catalogue, const DiskGeometry& geometry) {
+    int tracks = 1;
+    for (const CatalogueEntry& entry : catalogue.entries) {
+        if (entry.type == 'B' && !entry.Deleted()) {
+            tracks = std::max(tracks, (entry.EndDiskSector() + kSectorsPerTrack - 1) /
+                                          kSectorsPerTrack);
+        }
+    }
+    return std::min(tracks, geometry.Tracks());
+}
+
+std::span<std::uint8_t, kTrackSize> Track(std::vector<std::uint8_t>& image, int logicalTrack) {
+    return std::span(image).subspan(std::size_t(logicalTrack) * kTrackSize).first<kTrackSize>();
+}
+
 PushPreview PreviewOf(const TrdImageFile& image) {
-    std::array<std::uint8_t, kTrackSize> track0;
-    image.ReadTrack(0, track0);
-    PushPreview preview{std::get<Catalogue>(ReadCatalogue(track0, SectorsRead().set())),
-                        image.Bytes(), {}, image.LaidOutFromScl()};
+    PushPreview preview;
+    preview.image.resize(kTrackSize);
+    image.ReadTrack(0, Track(preview.image, 0));
+    // An image file holds every sector, so its catalogue is always whole.
+    preview.catalogue =
+        std::get<Catalogue>(ReadCatalogue(Track(preview.image, 0), SectorsRead().set()));
+    const int tracks = TracksForAutostartLines(preview.catalogue, image.Geometry());
+    preview.image.resize(std::size_t(tracks) * kTrackSize);
+    for (int track = 1; track < tracks; ++track) {
+        image.ReadTrack(track, Track(preview.image, track));
+    }
     preview.warnings = CheckConsistency(preview.catalogue, image.Geometry());
+    preview.laidOutFromScl = image.LaidOutFromScl();
     return preview;
 }
 

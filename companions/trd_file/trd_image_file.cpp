@@ -24,22 +24,13 @@ constexpr std::size_t kLargestScl = kSclSignature.size() + 1 +
 
 // Non-blocking, so a FIFO or a device named as the image can't hold the program before the
 // check below refuses it.
-class OpenImage {
-public:
-    explicit OpenImage(const std::string& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
-        if (fd_ < 0) {
-            throw ImageNotOpened(path, errno);
-        }
+int OpenImage(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        throw ImageNotOpened(path, errno);
     }
-    ~OpenImage() { close(fd_); }
-    OpenImage(const OpenImage&) = delete;
-    OpenImage& operator=(const OpenImage&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
+    return fd;
+}
 
 void CheckTrdSize(std::size_t size, const std::string& path) {
     if (size == 0) {
@@ -72,58 +63,59 @@ std::size_t ReadAt(int fd, std::span<std::uint8_t> into, off_t offset, const std
     return done;
 }
 
-std::vector<std::uint8_t> ReadWhole(int fd, std::size_t size, const std::string& path) {
-    std::vector<std::uint8_t> bytes(size);
-    if (ReadAt(fd, bytes, 0, path) != size) {
-        throw ImageShrank(path);
-    }
-    return bytes;
-}
-
 } // namespace
 
-TrdImageFile::TrdImageFile(const std::string& path) {
-    const OpenImage file(path);
-    struct stat info {};
-    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        throw ImageNotRegularFile(path);
-    }
-    fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
-    const std::size_t size = std::size_t(info.st_size);
-    std::array<std::uint8_t, kSclSignature.size()> start{};
-    const std::size_t got = ReadAt(file.Get(), start, 0, path);
-    if (HasSclSignature(std::span(start).first(got))) {
-        LayOutScl(file.Get(), size, path);
-    } else {
-        ReadTrd(file.Get(), size, path);
+TrdImageFile::TrdImageFile(const std::string& path) : path_(path), fd_(OpenImage(path)) {
+    try {
+        struct stat info {};
+        if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            throw ImageNotRegularFile(path);
+        }
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        size_ = std::size_t(info.st_size);
+        std::array<std::uint8_t, kSclSignature.size()> start{};
+        const std::size_t got = ReadAt(fd_, start, 0, path);
+        if (HasSclSignature(std::span(start).first(got))) {
+            LayOutScl(path);
+        } else {
+            CheckTrd(path);
+        }
+    } catch (...) {
+        close(fd_);
+        throw;
     }
 }
 
-void TrdImageFile::ReadTrd(int fd, std::size_t size, const std::string& path) {
-    CheckTrdSize(size, path);
+TrdImageFile::~TrdImageFile() { close(fd_); }
+
+void TrdImageFile::CheckTrd(const std::string& path) {
+    CheckTrdSize(size_, path);
     std::array<std::uint8_t, kSectorSize> sector{};
-    if (ReadAt(fd, sector, off_t(kInfoSectorOffset), path) != sector.size()) {
+    if (ReadAt(fd_, sector, off_t(kInfoSectorOffset), path) != sector.size()) {
         throw ImageShrank(path);
     }
     TakeInfoSector(sector, path);
-    if (size > geometry_.ImageSize()) {
-        throw ImageLargerThanItsType(path, size, geometry_.cylinders, geometry_.sides,
+    if (size_ > geometry_.ImageSize()) {
+        throw ImageLargerThanItsType(path, size_, geometry_.cylinders, geometry_.sides,
                                      geometry_.ImageSize());
     }
-    bytes_ = ReadWhole(fd, size, path);
 }
 
-void TrdImageFile::LayOutScl(int fd, std::size_t size, const std::string& path) {
-    if (size > kLargestScl) {
-        throw SclLargerThanAnyDisk(path, size, kLargestScl);
+void TrdImageFile::LayOutScl(const std::string& path) {
+    if (size_ > kLargestScl) {
+        throw SclLargerThanAnyDisk(path, size_, kLargestScl);
     }
-    const auto parsed = ParseScl(ReadWhole(fd, size, path));
+    std::vector<std::uint8_t> scl(size_);
+    if (ReadAt(fd_, scl, 0, path) != size_) {
+        throw ImageShrank(path);
+    }
+    const auto parsed = ParseScl(scl);
     if (const auto* problem = std::get_if<SclProblem>(&parsed)) {
         throw SclNotUsable(path, problem->reason);
     }
-    bytes_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
-    fromScl_ = true;
-    TakeInfoSector(std::span(bytes_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
+    laidOut_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
+    size_ = laidOut_.size();
+    TakeInfoSector(std::span(laidOut_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
 }
 
 void TrdImageFile::TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector,
@@ -137,8 +129,13 @@ void TrdImageFile::TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sec
 }
 
 void TrdImageFile::ReadTrack(int logicalTrack, std::span<std::uint8_t, kTrackSize> into) const {
-    const std::size_t begin = std::min(bytes_.size(), std::size_t(logicalTrack) * kTrackSize);
-    const std::size_t held = std::min<std::size_t>(kTrackSize, bytes_.size() - begin);
-    std::copy_n(bytes_.begin() + std::ptrdiff_t(begin), held, into.begin());
-    std::fill(into.begin() + std::ptrdiff_t(held), into.end(), std::uint8_t{0});
+    const std::size_t offset = std::size_t(logicalTrack) * kTrackSize;
+    std::size_t got = 0;
+    if (laidOut_.empty()) {
+        got = ReadAt(fd_, into, off_t(offset), path_);
+    } else if (offset < laidOut_.size()) {
+        got = std::min<std::size_t>(kTrackSize, laidOut_.size() - offset);
+        std::copy_n(laidOut_.begin() + std::ptrdiff_t(offset), got, into.begin());
+    }
+    std::fill(into.begin() + std::ptrdiff_t(got), into.end(), std::uint8_t{0});
 }

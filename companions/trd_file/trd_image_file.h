@@ -7,35 +7,39 @@
 #include <string>
 #include <vector>
 
-// A disk image checked and ready to be written onto a disk, held whole in .trd order: a .trd
-// file, or an SCL file (told by its signature, whatever its name) laid out as TR-DOS would lay
-// its files out on a freshly formatted 80 x 2 disk, labelled with the file's name.
+// A disk image checked and ready to be written onto a disk, one track at a time: a .trd file,
+// read from the file as the tracks are asked for, or an SCL file (told by its signature,
+// whatever its name), held as TR-DOS would lay its files out on a freshly formatted 80 x 2
+// disk, labelled with the file's name.
 class TrdImageFile {
 public:
     // Opens and checks the file: a regular readable file; a .trd of a whole number of 256-byte
     // sectors with a valid disk-info sector, no larger than its disk type allows; an SCL that
     // ParseScl accepts. Throws ImageFailure with the reason otherwise.
     explicit TrdImageFile(const std::string& path);
+    ~TrdImageFile();
+    TrdImageFile(const TrdImageFile&) = delete;
+    TrdImageFile& operator=(const TrdImageFile&) = delete;
 
     const DiskGeometry& Geometry() const { return geometry_; }
     std::uint8_t DiskType() const { return diskType_; }
-    bool LaidOutFromScl() const { return fromScl_; }
+    bool LaidOutFromScl() const { return !laidOut_.empty(); }
     // The tracks the file holds bytes for, a last partial one included; fewer than the
     // geometry's in a short image.
-    int TracksHeld() const { return int((bytes_.size() + kTrackSize - 1) / kTrackSize); }
-    // The image as held: a short .trd stays short.
-    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+    int TracksHeld() const { return int((size_ + kTrackSize - 1) / kTrackSize); }
 
     // A track of the whole disk: what lies beyond the end of a short file reads as zeros.
     void ReadTrack(int logicalTrack, std::span<std::uint8_t, kTrackSize> into) const;
 
 private:
-    void ReadTrd(int fd, std::size_t size, const std::string& path);
-    void LayOutScl(int fd, std::size_t size, const std::string& path);
+    void CheckTrd(const std::string& path);
+    void LayOutScl(const std::string& path);
     void TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector, const std::string& path);
 
-    std::vector<std::uint8_t> bytes_;
+    std::string path_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::vector<std::uint8_t> laidOut_; // an SCL's disk; a .trd is read from the file
     DiskGeometry geometry_;
     std::uint8_t diskType_ = 0;
-    bool fromScl_ = false;
 };
