@@ -19,8 +19,9 @@ configure:
 build: configure
 	@cmake --build --preset $(PRESET)
 
+# Without a floppy drive A, drive A is the build's demo disk (scripts/run-window).
 run: deps build
-	@$(BUILD)/bin/korvid-sablemint
+	@scripts/run-window $(BUILD)
 
 test: deps build
 	@ctest --preset $(PRESET)

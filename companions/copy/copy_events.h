@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue.h"
+#include "catalogue_checks.h"
 #include "data_rate.h"
 #include "disk_contents.h"
 #include "drive.h"
@@ -29,6 +31,18 @@ struct GeometryReport {
     bool doubleStep = false;
     // Push: the tracks the image holds, when it is shorter than its disk type.
     std::optional<int> tracksInImage{};
+};
+
+// Push: what the image about to be written holds, shown before the disk is touched, so that
+// the user sees which disk it is. The consistency checks' findings are warnings: the push
+// goes on.
+struct PushPreview {
+    Catalogue catalogue;
+    // The image's first tracks in .trd order, as far as its BASIC files reach: their autostart
+    // lines are kept in the files themselves.
+    std::vector<std::uint8_t> image;
+    std::vector<CatalogueWarning> warnings;
+    bool laidOutFromScl = false;
 };
 
 // Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a
@@ -97,6 +111,9 @@ struct PullSummary {
     // What went wrong beside the image once it stood: said, but the image is kept.
     std::vector<std::string> warnings;
     DiskContents contents; // the files, and what the unreadable sectors cost them
+    // An SCL image: it keeps the catalogued files, not the disk's sectors, so an unreadable
+    // sector has no offset in it and no list of them is kept for a second pass.
+    bool onlyFilesKept = false;
 };
 
 struct PushSummary {
@@ -116,6 +133,7 @@ class CopyObserver {
 public:
     virtual ~CopyObserver() = default;
 
+    virtual void PushPreviewed(const PushPreview& /*preview*/) {}
     virtual void RateFound(DataRate /*asked*/, DataRate /*found*/) {}
     virtual void BlankDisk(const BlankDiskReport& /*report*/) {}
     virtual void GeometryFound(const GeometryReport& /*report*/) {}

@@ -1,5 +1,6 @@
 #include "copy_messages.h"
 
+#include "catalogue_lines.h"
 #include "russian_count.h"
 
 #include <cstdio>
@@ -54,6 +55,24 @@ std::string SectorProblem(SectorStatus status) {
         break;
     }
     return "ошибка чтения";
+}
+
+std::vector<std::string> PushPreviewLines(const PushPreview& preview) {
+    std::vector<std::string> lines;
+    if (preview.laidOutFromScl)
+        lines.push_back("Образ SCL: его файлы лягут так, как их разложила бы TR-DOS на чистом "
+                        "диске 80 × 2, метка — из имени файла.");
+    lines.push_back("Записываемый образ:");
+    const auto catalogue = CatalogueLines(preview.catalogue, preview.image);
+    lines.insert(lines.end(), catalogue.begin(), catalogue.end());
+    return lines;
+}
+
+std::vector<std::string> PushPreviewWarnings(const PushPreview& preview) {
+    std::vector<std::string> lines;
+    for (const CatalogueWarning& warning : preview.warnings)
+        lines.push_back("Внимание: " + warning.text + ".");
+    return lines;
 }
 
 std::vector<std::string> RateFoundLines(DataRate asked, DataRate found) {
@@ -231,7 +250,14 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
                             std::to_string(pass->changed) +
                             ": диск меняется; в образе новые данные.");
     }
-    if (!summary.unreadable.empty()) {
+    if (!summary.unreadable.empty() && summary.onlyFilesKept) {
+        lines.push_back("Нечитаемые сектора (в файлах образа SCL на их месте нули):");
+        for (const BadSector& bad : summary.unreadable)
+            lines.push_back("  " + TrackName(bad.track) + ", сектор " + std::to_string(bad.sector) +
+                            ": " + SectorProblem(bad.status));
+        lines.push_back("Образ SCL хранит только файлы, списка нечитаемых секторов при нём нет: "
+                        "чтобы перечитывать только их, снимайте диск в образ .trd.");
+    } else if (!summary.unreadable.empty()) {
         lines.push_back("Нечитаемые сектора заполнены в образе нулями:");
         for (const BadSector& bad : summary.unreadable)
             lines.push_back("  " + BadSectorLine(bad));

@@ -14,6 +14,10 @@ std::string RateText(DataRate rate);
 std::string TrackName(TrackPosition position);
 std::string SectorProblem(SectorStatus status);
 
+// Push, before the disk is touched: what the image holds (where an SCL's layout comes from,
+// then the catalogue), and the consistency checks' warnings about it, one line each.
+std::vector<std::string> PushPreviewLines(const PushPreview& preview);
+std::vector<std::string> PushPreviewWarnings(const PushPreview& preview);
 std::vector<std::string> RateFoundLines(DataRate asked, DataRate found);
 std::vector<std::string> BlankDiskLines(const BlankDiskReport& report);
 // "9 секторов по 512 байт на 250 кбит/с".

@@ -7,14 +7,12 @@
 
 #include <variant>
 
-DiskContents::DiskContents(std::span<const std::uint8_t, kTrackSize> track0, SectorsRead read,
-                           const DiskGeometry& geometry)
+DiskContents::DiskContents(const CatalogueReading& catalogue, const DiskGeometry& geometry)
     : geometry_(geometry) {
-    CatalogueReading reading = ReadCatalogue(track0, read);
-    if (auto* catalogue = std::get_if<Catalogue>(&reading)) {
-        catalogue_ = std::move(*catalogue);
+    if (const auto* read = std::get_if<Catalogue>(&catalogue)) {
+        catalogue_ = *read;
     } else {
-        problem_ = std::get<CatalogueUnreadable>(reading).reason;
+        problem_ = std::get<CatalogueUnreadable>(catalogue).reason;
     }
 }
 

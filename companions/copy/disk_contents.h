@@ -11,13 +11,12 @@
 #include <vector>
 
 // What a disk holds by its catalogue, and what the sectors that could not be read cost: the
-// pull's summary and the progress window show it. Read from track 0 as soon as it is read, so
-// every bad sector after it is named by what it held.
+// pull's summary and the progress window show it. Made from track 0's catalogue as soon as
+// track 0 is read, so every bad sector is named by what it held.
 class DiskContents {
 public:
     DiskContents() = default;
-    DiskContents(std::span<const std::uint8_t, kTrackSize> track0, SectorsRead read,
-                 const DiskGeometry& geometry);
+    DiskContents(const CatalogueReading& catalogue, const DiskGeometry& geometry);
 
     bool CatalogueRead() const { return catalogue_.has_value(); }
     // Why the catalogue could not be read; empty when it could.

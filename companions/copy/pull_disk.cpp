@@ -5,6 +5,7 @@
 #include "rate_probe.h"
 #include "second_pass.h"
 #include "track_reader.h"
+#include "track_zero_catalogue.h"
 
 #include <algorithm>
 #include <variant>
@@ -62,14 +63,6 @@ std::optional<DiskGeometry> FormattedBeyond(Drive& drive, DataRate rate,
     return reached == report.geometry ? std::nullopt : std::optional(reached);
 }
 
-SectorsRead SectorsReadOf(const TrackData& track) {
-    SectorsRead read;
-    for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
-        read[std::size_t(sector - 1)] = track.status[std::size_t(sector - 1)] == SectorStatus::Ok;
-    }
-    return read;
-}
-
 std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
     std::vector<SectorAddress> addresses;
     for (const BadSector& bad : summary.unreadable) {
@@ -87,7 +80,7 @@ std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
 
 } // namespace
 
-PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& image,
+PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& image,
                      CopyObserver& observer, const std::function<bool()>& cancelRequested) {
     const auto started = std::chrono::steady_clock::now();
     const auto rate = FindRecordedRate(drive, request.rate);
@@ -99,6 +92,8 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
     TrackReader reader(drive, *rate, request.head, observer);
     observer.TrackStarted({0, 0}, 0);
     TrackReader::Result first = reader.Read({0, 0}, 0);
+    const CatalogueReading catalogue = CatalogueOfTrackZero(first.data);
+    image.CatalogueRead(catalogue);
 
     GeometryReport geometry = GeometryFromTrackZero(first.data);
     const bool mayBeFortyTrack = !geometry.fromInfoSector || geometry.geometry.cylinders == 40;
@@ -107,7 +102,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
         geometry.geometry.cylinders = 40;
     }
     observer.GeometryFound(geometry);
-    DiskContents contents(first.data.bytes, SectorsReadOf(first.data), geometry.geometry);
+    DiskContents contents(catalogue, geometry.geometry);
     std::vector<std::uint8_t> disk(geometry.geometry.ImageSize());
     std::optional<SecondPass> second =
         SecondPass::Begin(drive, request, *rate, geometry, first.data, observer);
@@ -115,6 +110,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& 
     PullSummary summary;
     summary.geometry = geometry.geometry;
     summary.rate = *rate;
+    summary.onlyFilesKept = image.KeepsOnlyFiles();
     summary.sectorsTotal = geometry.geometry.Tracks() * kSectorsPerTrack;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         if (cancelRequested()) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "atomic_trd_writer.h"
 #include "copy_events.h"
 #include "drive.h"
 #include "earlier_pull.h"
 #include "head_convention.h"
+#include "image_writer.h"
 
 #include <functional>
 
@@ -25,6 +25,7 @@ struct PullRequest {
 // same disk, only the tracks it could not read fully are read again. Throws CopyFailure, and
 // commits nothing, when the disk can't be read at all (saying what it is instead, a PC disk
 // say) or not one sector of it read, and a Cancelled one when cancelRequested() turns true
-// between tracks.
-PullSummary PullDisk(Drive& drive, const PullRequest& request, AtomicTrdWriter& image,
+// between tracks. The image is told the catalogue as soon as track 0 is read, and may refuse
+// the disk there.
+PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& image,
                      CopyObserver& observer, const std::function<bool()>& cancelRequested);

@@ -1,5 +1,6 @@
 #include "pull_into_image.h"
 
+#include "atomic_scl_writer.h"
 #include "atomic_trd_writer.h"
 #include "earlier_pull.h"
 
@@ -17,6 +18,12 @@ std::vector<ImageSector> UnreadSectors(const PullSummary& summary) {
 
 PullSummary PullIntoImage(Drive& drive, PullRequest request, const std::string& imagePath,
                           CopyObserver& observer, const std::function<bool()>& cancelRequested) {
+    if (NamesSclImage(imagePath)) {
+        // An SCL keeps the files, not the disk's sectors: no list of unreadable sectors is
+        // kept beside it, and no second pass continues it.
+        AtomicSclWriter image(imagePath);
+        return PullDisk(drive, request, image, observer, cancelRequested);
+    }
     // The writer checks the target first; only then is the earlier image read.
     AtomicTrdWriter image(imagePath);
     request.earlier = FindEarlierPull(imagePath);

@@ -4,6 +4,7 @@
 #include "rate_probe.h"
 
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -32,11 +33,46 @@ bool WriteAndVerify(Drive& drive, const TrackAddress& address, DataRate rate,
     return back.GoodSectors() == kSectorsPerTrack && std::ranges::equal(back.bytes, data);
 }
 
+// The tracks up to the end of the last BASIC file, for its autostart line, and no further:
+// reading the whole image would cost a push more than the catalogue does.
+int TracksForAutostartLines(const Catalogue& catalogue, const DiskGeometry& geometry) {
+    int tracks = 1;
+    for (const CatalogueEntry& entry : catalogue.entries) {
+        if (entry.type == 'B' && !entry.Deleted()) {
+            tracks = std::max(tracks, (entry.EndDiskSector() + kSectorsPerTrack - 1) /
+                                          kSectorsPerTrack);
+        }
+    }
+    return std::min(tracks, geometry.Tracks());
+}
+
+std::span<std::uint8_t, kTrackSize> Track(std::vector<std::uint8_t>& image, int logicalTrack) {
+    return std::span(image).subspan(std::size_t(logicalTrack) * kTrackSize).first<kTrackSize>();
+}
+
+PushPreview PreviewOf(const TrdImageFile& image) {
+    PushPreview preview;
+    preview.image.resize(kTrackSize);
+    image.ReadTrack(0, Track(preview.image, 0));
+    // An image file holds every sector, so its catalogue is always whole.
+    preview.catalogue =
+        std::get<Catalogue>(ReadCatalogue(Track(preview.image, 0), SectorsRead().set()));
+    const int tracks = TracksForAutostartLines(preview.catalogue, image.Geometry());
+    preview.image.resize(std::size_t(tracks) * kTrackSize);
+    for (int track = 1; track < tracks; ++track) {
+        image.ReadTrack(track, Track(preview.image, track));
+    }
+    preview.warnings = CheckConsistency(preview.catalogue, image.Geometry());
+    preview.laidOutFromScl = image.LaidOutFromScl();
+    return preview;
+}
+
 } // namespace
 
 PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest& request,
                       CopyObserver& observer, const std::function<bool()>& cancelRequested) {
     const auto started = std::chrono::steady_clock::now();
+    observer.PushPreviewed(PreviewOf(image));
     if (drive.IsWriteProtected()) {
         throw WriteProtectedBeforeWriting();
     }

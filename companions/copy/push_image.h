@@ -12,7 +12,8 @@ struct PushRequest {
     DataRate rate = DataRate::Kbps250;
 };
 
-// Writes a checked image onto the disk, a short one padded with zero-filled tracks: refuses a
+// Writes a checked image onto the disk, a short one padded with zero-filled tracks: first shows
+// what the image holds (its catalogue and the consistency checks' warnings), refuses a
 // write-protected disk before touching it, keeps the rate the disk is already formatted at (a
 // blank disk gets the asked one), then for every track of the image's geometry formats it in
 // the TR-DOS layout, writes it, reads it back and compares, up to three tries. Stops at a track that won't verify and names it in

@@ -25,6 +25,11 @@ void ConsoleReporter::Failure(const std::string& message) {
     std::fflush(errors_);
 }
 
+void ConsoleReporter::PushPreviewed(const PushPreview& preview) {
+    Lines(PushPreviewLines(preview));
+    Lines(PushPreviewWarnings(preview));
+}
+
 void ConsoleReporter::RateFound(DataRate asked, DataRate found) {
     Lines(RateFoundLines(asked, found));
 }

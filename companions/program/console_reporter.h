@@ -13,6 +13,7 @@ class ConsoleReporter final : public CopyObserver {
 public:
     ConsoleReporter(std::FILE* progress, std::FILE* errors);
 
+    void PushPreviewed(const PushPreview& preview) override;
     void RateFound(DataRate asked, DataRate found) override;
     void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;

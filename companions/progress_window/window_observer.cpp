@@ -30,6 +30,16 @@ void WindowObserver::Post(Update update) {
         Qt::QueuedConnection);
 }
 
+void WindowObserver::PushPreviewed(const PushPreview& preview) {
+    const std::string step = Joined(PushPreviewLines(preview));
+    const auto warnings = PushPreviewWarnings(preview);
+    Post([step, warnings](ProgressWindow& w) {
+        w.SetStep(Text(step));
+        for (const auto& line : warnings)
+            w.AddProblem(Text(line));
+    });
+}
+
 void WindowObserver::RateFound(DataRate asked, DataRate found) {
     const auto lines = RateFoundLines(asked, found);
     const bool problem = asked != found || found == DataRate::Kbps500;

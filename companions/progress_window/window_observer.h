@@ -12,6 +12,7 @@ class WindowObserver final : public CopyObserver {
 public:
     explicit WindowObserver(ProgressWindow& window);
 
+    void PushPreviewed(const PushPreview& preview) override;
     void RateFound(DataRate asked, DataRate found) override;
     void BlankDisk(const BlankDiskReport& report) override;
     void GeometryFound(const GeometryReport& report) override;

@@ -19,7 +19,7 @@ ImageFailure ImageNotOpened(const std::string& path, int error) {
 }
 
 ImageFailure ImageNotRegularFile(const std::string& path) {
-    return ImageFailure(Quoted(path) + " — не обычный файл. Укажите файл образа .trd.");
+    return ImageFailure(Quoted(path) + " — не обычный файл. Укажите файл образа .trd или SCL.");
 }
 
 ImageFailure ImageEmpty(const std::string& path) {
@@ -56,6 +56,18 @@ ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size, i
 
 ImageFailure ImageNotRead(const std::string& path, int error) {
     return ImageFailure("Файл образа " + Quoted(path) + " не читается: " + std::strerror(error));
+}
+
+ImageFailure SclNotUsable(const std::string& path, const std::string& reason) {
+    return ImageFailure("Образ " + Quoted(path) + " не годится для записи: " + reason +
+                        ". Диск не тронут.");
+}
+
+ImageFailure SclLargerThanAnyDisk(const std::string& path, std::size_t size, std::size_t largest) {
+    return ImageFailure("Образ SCL " + Quoted(path) + " (" + std::to_string(size) +
+                        " байт) больше самого большого, что помещается на диск 80 × 2 (" +
+                        std::to_string(largest) +
+                        " байт): на одну дискету его файлы не поместятся. Диск не тронут.");
 }
 
 ImageFailure TargetIsAFolder(const std::string& target) {
@@ -185,4 +197,8 @@ ImageFailure UnreadListNotWritten(const std::string& path, int error) {
     }
     return ImageFailure(message + " Без этого списка повторное чтение в этот образ прочитает " +
                         "весь диск заново.");
+}
+
+ImageFailure SclNotMade(const std::string& target, const std::string& reason) {
+    return ImageFailure(Quoted(target) + ": " + reason + ". Прежний файл образа не тронут.");
 }

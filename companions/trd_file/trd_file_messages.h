@@ -19,6 +19,9 @@ ImageFailure ImageNotUsable(const std::string& path, const std::string& reason);
 ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size,
                                     int cylinders, int sides, std::size_t typeSize);
 ImageFailure ImageNotRead(const std::string& path, int error);
+// An SCL file (by its signature) that can't be laid out on a disk; `reason` is ParseScl's.
+ImageFailure SclNotUsable(const std::string& path, const std::string& reason);
+ImageFailure SclLargerThanAnyDisk(const std::string& path, std::size_t size, std::size_t largest);
 
 // Writing a new image beside its target.
 ImageFailure TargetIsAFolder(const std::string& target);
@@ -29,6 +32,8 @@ ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
 // `what` is the verb of the step that failed ("записать", "сохранить", ...).
 ImageFailure ImageNotWritten(const char* what, const std::string& target, int error);
+// A disk that no SCL file can hold; `reason` is TrdToScl's, with its hint to save it as .trd.
+ImageFailure SclNotMade(const std::string& target, const std::string& reason);
 
 // The list of unreadable sectors beside an image (unread_sidecar.h). What is wrong with its
 // text, as a reason to go into a sentence:

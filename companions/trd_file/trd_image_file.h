@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
-// A .trd file checked and ready to be written onto a disk, read one track at a time.
+// A disk image checked and ready to be written onto a disk, one track at a time: a .trd file,
+// read from the file as the tracks are asked for, or an SCL file (told by its signature,
+// whatever its name), held as TR-DOS would lay its files out on a freshly formatted 80 x 2
+// disk, labelled with the file's name.
 class TrdImageFile {
 public:
-    // Opens and checks the file: a regular readable file, a whole number of 256-byte sectors,
-    // a valid disk-info sector, no larger than its disk type allows. Throws ImageFailure with
-    // the reason otherwise.
+    // Opens and checks the file: a regular readable file; a .trd of a whole number of 256-byte
+    // sectors with a valid disk-info sector, no larger than its disk type allows; an SCL that
+    // ParseScl accepts. Throws ImageFailure with the reason otherwise.
     explicit TrdImageFile(const std::string& path);
     ~TrdImageFile();
     TrdImageFile(const TrdImageFile&) = delete;
@@ -19,6 +23,7 @@ public:
 
     const DiskGeometry& Geometry() const { return geometry_; }
     std::uint8_t DiskType() const { return diskType_; }
+    bool LaidOutFromScl() const { return !laidOut_.empty(); }
     // The tracks the file holds bytes for, a last partial one included; fewer than the
     // geometry's in a short image.
     int TracksHeld() const { return int((size_ + kTrackSize - 1) / kTrackSize); }
@@ -27,9 +32,14 @@ public:
     void ReadTrack(int logicalTrack, std::span<std::uint8_t, kTrackSize> into) const;
 
 private:
+    void CheckTrd(const std::string& path);
+    void LayOutScl(const std::string& path);
+    void TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector, const std::string& path);
+
     std::string path_;
     int fd_ = -1;
     std::size_t size_ = 0;
+    std::vector<std::uint8_t> laidOut_; // an SCL's disk; a .trd is read from the file
     DiskGeometry geometry_;
     std::uint8_t diskType_ = 0;
 };

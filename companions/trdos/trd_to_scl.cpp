@@ -8,10 +8,16 @@ const char* const kUseTrd = "; сохраните диск в образ .trd, �
 
 } // namespace
 
-std::variant<std::vector<std::uint8_t>, SclProblem> TrdToScl(const CatalogueReading& catalogue,
-                                                             std::span<const std::uint8_t> image) {
+std::optional<SclProblem> SclCatalogueProblem(const CatalogueReading& catalogue) {
     if (const auto* unreadable = std::get_if<CatalogueUnreadable>(&catalogue))
         return SclProblem{"образ SCL не сделать: " + unreadable->reason + kUseTrd};
+    return std::nullopt;
+}
+
+std::variant<std::vector<std::uint8_t>, SclProblem> TrdToScl(const CatalogueReading& catalogue,
+                                                             std::span<const std::uint8_t> image) {
+    if (auto problem = SclCatalogueProblem(catalogue))
+        return *problem;
     SclImage scl;
     for (const CatalogueEntry& entry : std::get<Catalogue>(catalogue).entries) {
         if (entry.Deleted())

@@ -1,4 +1,5 @@
 // The copy procedures over a modelled disk, for what a libdsk image can't show.
+#include "atomic_trd_writer.h"
 #include "copy_failure.h"
 #include "file_bytes.h"
 #include "fake_drive.h"

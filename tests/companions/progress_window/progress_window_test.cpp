@@ -119,6 +119,27 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // Before a push: the image's catalogue is the step, its warnings are problems.
+    void pushPreviewShowsTheCatalogueAndListsItsWarnings() {
+        ProgressWindow window({"pushimg.exe: game.trd -> A:", true, false});
+        window.show();
+        WindowObserver observer(window);
+        Catalogue catalogue;
+        catalogue.info = DiskInfo{};
+        catalogue.info->label = {'M', 'Y', ' ', 'G', 'A', 'M', 'E', 'S'};
+        const std::vector<CatalogueWarning> warnings{
+            {CheckFinding::FileCount, "в служебном секторе записано файлов 5"}};
+        std::thread copy([&] { observer.PushPreviewed({catalogue, {}, warnings, false}); });
+        copy.join();
+        QTRY_COMPARE(window.Problems()->count(), 1);
+        QCOMPARE(window.Problems()->item(0)->text(),
+                 QString("Внимание: в служебном секторе записано файлов 5."));
+        bool shown = false;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            shown = shown || label->text().contains("Диск «MY GAMES»: файлов 0");
+        QVERIFY(shown);
+    }
+
     void pullCancelsAtOnce() {
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
         window.show();

@@ -1,5 +1,6 @@
 #include "floppy_test_support.h"
 
+#include "atomic_trd_writer.h"
 #include "file_bytes.h"
 #include "linux_floppy_drive.h"
 #include "scratch_folder.h"

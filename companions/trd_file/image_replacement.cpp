@@ -1,0 +1,58 @@
+#include "image_replacement.h"
+
+#include "image_target.h"
+#include "trd_file_messages.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t ModeForImage(const std::string& target) {
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+        return info.st_mode & 07777;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+ImageReplacement::ImageReplacement(std::string targetPath)
+    : targetPath_(std::move(targetPath)), resolvedPath_(ResolveImageTarget(targetPath_)) {
+    const std::string folder = FolderOf(resolvedPath_);
+    if (const int error = replacement_.Create(folder, ModeForImage(resolvedPath_))) {
+        throw TemporaryNotCreated(folder, error);
+    }
+}
+
+void ImageReplacement::WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = pwrite(replacement_.Descriptor(), bytes.data() + done,
+                                       bytes.size() - done, off_t(offset + done));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            ThrowWriteError("записать", errno);
+        }
+        done += std::size_t(written);
+    }
+}
+
+void ImageReplacement::Commit() {
+    if (const int error = replacement_.Flush()) {
+        ThrowWriteError("сохранить", error);
+    }
+    if (const int error = replacement_.PutInPlaceOf(resolvedPath_)) {
+        ThrowWriteError("поставить на место", error);
+    }
+}
+
+void ImageReplacement::ThrowWriteError(const char* what, int error) const {
+    throw ImageNotWritten(what, targetPath_, error);
+}

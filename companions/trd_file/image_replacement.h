@@ -1,0 +1,34 @@
+#pragma once
+
+#include "file_replacement.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The new file of an image writer, made beside the target the user named and put in its place
+// only in Commit(), after flushing it to the disk. Until then the target is never touched, and
+// a replacement destroyed without Commit() (failure, cancel, even a kill) leaves nothing
+// behind. A target that is a symbolic link keeps its link: the image goes where the link
+// leads. The new file gets the old one's permissions, or the usual ones for a new file.
+class ImageReplacement {
+public:
+    // Checks the target (ResolveImageTarget) and makes the new file; throws ImageFailure when
+    // the target can't take an image or its folder can't take the new file.
+    explicit ImageReplacement(std::string targetPath);
+    ImageReplacement(const ImageReplacement&) = delete;
+    ImageReplacement& operator=(const ImageReplacement&) = delete;
+
+    const std::string& TargetPath() const { return targetPath_; }
+
+    void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
+    void Commit();
+
+private:
+    [[noreturn]] void ThrowWriteError(const char* what, int error) const;
+
+    std::string targetPath_;   // as the user named it
+    std::string resolvedPath_; // where the image goes
+    FileReplacement replacement_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "catalogue.h"
+#include "trdos_geometry.h"
+
+#include <cstdint>
+#include <span>
+
+// Where a pull puts the disk it reads: a .trd file (AtomicTrdWriter) or an SCL file
+// (AtomicSclWriter). Until Commit() the target the user named is never touched.
+class ImageWriter {
+public:
+    virtual ~ImageWriter() = default;
+
+    // The disk's catalogue, told as soon as track 0 has been read: a writer that can't keep
+    // this disk throws ImageFailure here, before the rest of the disk is read.
+    virtual void CatalogueRead(const CatalogueReading& /*catalogue*/) {}
+    // An SCL keeps the catalogued files only, not every sector of the disk.
+    virtual bool KeepsOnlyFiles() const { return false; }
+    virtual void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) = 0;
+    // Puts the new image in the target's place; throws ImageFailure when it can't.
+    virtual void Commit() = 0;
+};

@@ -1,0 +1,85 @@
+// pushimg.exe shows what it is about to write (label, files, the consistency checks' warnings)
+// before the first track; warnings don't stop it.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+#include "disk_files.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+const std::vector<DiskFile> kTwoFiles{
+    {.name = "boot", .type = 'B', .param1 = 300, .param2 = 280, .sectors = 2, .autostart = 10},
+    {.name = "GAME", .param1 = 24576, .param2 = 6912, .sectors = 27}};
+
+struct PreviewCase {
+    const char* name;
+    DiskFiles disk;
+    std::vector<const char*> shown; // in this order, all before the first track
+    std::vector<const char*> warnings{};
+
+    friend void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PushPreview : public testing::TestWithParam<PreviewCase> {};
+
+TEST_P(PushPreview, ComesBeforeTheFirstTrackAndTheImageIsWrittenAnyway) {
+    const PreviewCase& c = GetParam();
+    ScratchFolder folder;
+    const auto trd = TrdWithFiles(c.disk);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    WriteBlankEdsk(folder.Path("disk.dsk"));
+
+    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
+                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    const std::size_t firstTrack = push.out.find("Дорожка 0 (");
+    ASSERT_NE(firstTrack, std::string::npos) << push.out;
+    std::size_t from = 0;
+    for (const char* part : c.shown) {
+        from = push.out.find(part, from);
+        EXPECT_LT(from, firstTrack) << part << "\n" << push.out;
+    }
+    for (const char* warning : c.warnings)
+        EXPECT_LT(push.out.find(warning), firstTrack) << warning << "\n" << push.out;
+    if (c.warnings.empty()) {
+        EXPECT_EQ(push.out.find("Внимание"), std::string::npos) << push.out;
+    }
+
+    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
+                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PushPreview,
+    testing::Values(
+        PreviewCase{.name = "LabelAndFiles",
+                    .disk = {.files = kTwoFiles, .label = "MY GAMES"},
+                    .shown = {"Записываемый образ:",
+                              "Диск «MY GAMES»: файлов 2, удалённых 0, свободно секторов 2515.",
+                              "  boot.B        300         2        1       1  строка 10",
+                              "  GAME.C       6912        27        1       3  адрес 24576"}},
+        PreviewCase{.name = "EmptyDiskWithoutLabel",
+                    .disk = {.label = ""},
+                    .shown = {"Диск без метки: файлов 0, удалённых 0, свободно секторов 2544."}},
+        PreviewCase{.name = "InconsistentInfoSectorWarns",
+                    .disk = {.files = kTwoFiles, .patches = {{kInfo + 0xE4, 5}}},
+                    .shown = {"Диск «TESTDISK»: файлов 2"},
+                    .warnings = {"Внимание: в служебном секторе записано файлов 5 (байт 0xE4), "
+                                 "а в каталоге 2"}},
+        PreviewCase{.name = "OverlappingFilesWarn",
+                    .disk = {.files = {{.name = "ONE", .sectors = 10},
+                                       {.name = "TWO", .sectors = 10, .at = 20}}},
+                    .shown = {"  ONE.C", "  TWO.C"},
+                    .warnings = {"Внимание: файл ONE.C и файл TWO.C занимают одни и те же "
+                                 "сектора"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

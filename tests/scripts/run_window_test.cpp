@@ -1,0 +1,110 @@
+// scripts/has-floppy-drive and scripts/run-window: drive A is the demo disk only where the
+// machine has no floppy drive A and no stand-in was named.
+#include "child_program.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScripts = SCRIPTS_DIR;
+
+enum class Node { Missing, RegularFile, FloppyBlockDevice, LoopBlockDevice, LinkToFloppy };
+
+// Makes the node in the scratch folder; false when this machine won't let the test make a
+// device (mknod needs CAP_MKNOD).
+bool MakeNode(Node kind, const ScratchFolder& folder, const std::string& path) {
+    switch (kind) {
+    case Node::Missing:
+        return true;
+    case Node::RegularFile:
+        WriteFileBytes(path, {0});
+        return true;
+    case Node::FloppyBlockDevice:
+        return mknod(path.c_str(), S_IFBLK | 0600, makedev(2, 0)) == 0;
+    case Node::LoopBlockDevice:
+        return mknod(path.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
+    case Node::LinkToFloppy:
+        if (mknod(folder.Path("fd0").c_str(), S_IFBLK | 0600, makedev(2, 0)) != 0)
+            return false;
+        fs::create_symlink("fd0", path);
+        return true;
+    }
+    return false;
+}
+
+struct NodeCase {
+    const char* name;
+    Node node;
+    bool floppyDrive;
+
+    friend void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HasFloppyDrive : public testing::TestWithParam<NodeCase> {};
+
+TEST_P(HasFloppyDrive, OnlyForABlockDeviceOfTheFloppyDriver) {
+    const NodeCase& c = GetParam();
+    ScratchFolder folder;
+    const std::string node = folder.Path("node");
+    if (!MakeNode(c.node, folder, node))
+        GTEST_SKIP() << "mknod needs CAP_MKNOD (root)";
+
+    const ProgramResult run = RunProgram(kScripts + "/has-floppy-drive", {node});
+
+    EXPECT_EQ(run.exitCode, c.floppyDrive ? 0 : 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HasFloppyDrive,
+    testing::Values(NodeCase{"NoNode", Node::Missing, false},
+                    NodeCase{"RegularFile", Node::RegularFile, false},
+                    NodeCase{"FloppyDriverMajor2", Node::FloppyBlockDevice, true},
+                    NodeCase{"OtherDriversBlockDevice", Node::LoopBlockDevice, false},
+                    NodeCase{"LinkToTheFloppyDevice", Node::LinkToFloppy, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A build folder whose "front end" prints the drive A it was given.
+std::string FakeBuild(const ScratchFolder& folder) {
+    const std::string build = folder.Path("build");
+    fs::create_directories(build + "/bin");
+    const std::string frontEnd = build + "/bin/korvid-sablemint";
+    const std::string script = "#!/bin/sh\necho \"drive A: ${TRDOS_DRIVE_A-unset}\"\n";
+    WriteFileBytes(frontEnd, std::vector<std::uint8_t>(script.begin(), script.end()));
+    fs::permissions(frontEnd, fs::perms::owner_all);
+    return build;
+}
+
+TEST(RunWindow, WithoutAFloppyDriveDriveAIsTheDemoDiskAndItSaysSo) {
+    if (RunProgram(kScripts + "/has-floppy-drive", {}).exitCode == 0)
+        GTEST_SKIP() << "this machine has floppy drive A";
+    ScratchFolder folder;
+    const std::string build = FakeBuild(folder);
+
+    const ProgramResult run = RunProgram(kScripts + "/run-window", {build});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "no floppy drive: drive A is the demo disk " + build +
+                           "/demo-disk.dsk\ndrive A: " + fs::canonical(build).string() +
+                           "/demo-disk.dsk\n");
+}
+
+TEST(RunWindow, AStandInTheUserNamedStays) {
+    ScratchFolder folder;
+    const std::string build = FakeBuild(folder);
+
+    const ProgramResult run =
+        RunProgram(kScripts + "/run-window", {build}, {{"TRDOS_DRIVE_A", "/images/mine.dsk"}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "drive A: /images/mine.dsk\n");
+}
+
+} // namespace
