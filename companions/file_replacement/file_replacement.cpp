@@ -41,6 +41,14 @@ void FlushFolder(const std::string& folder) {
 
 } // namespace
 
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 FileReplacement::~FileReplacement() {
     if (fd_ >= 0) {
         close(fd_);

@@ -3,6 +3,9 @@
 #include <string>
 #include <sys/types.h>
 
+// The folder a path's last name is in: "." for a bare name, "/" for one in the root.
+std::string FolderOf(const std::string& path);
+
 // A new version of a file, written beside it and put in its place in one step: until then the
 // file is untouched, and a replacement that is dropped, or whose program is killed, leaves
 // nothing behind. It is made without a name (O_TMPFILE) and gets one only when it is put in

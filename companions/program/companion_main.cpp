@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // "pullimg.exe: A: -> disk1.trd", "pushimg.exe: disk1.trd -> A:".
 std::string WindowTitle(ToolKind tool, const CopyRequest& request) {
     const std::string drive = std::string(1, DriveLetterName(request.drive)) + ":";

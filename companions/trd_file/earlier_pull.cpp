@@ -1,7 +1,6 @@
 #include "earlier_pull.h"
 
 #include "file_replacement.h"
-#include "image_target.h"
 
 #include "trd_file_messages.h"
 

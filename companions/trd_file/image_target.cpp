@@ -1,5 +1,6 @@
 #include "image_target.h"
 
+#include "file_replacement.h"
 #include "trd_file_messages.h"
 
 #include <cerrno>
@@ -38,13 +39,6 @@ void CheckNameLength(const std::string& named, const std::string& path) {
 
 } // namespace
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string ResolveImageTarget(const std::string& named) {
     std::string path = named;

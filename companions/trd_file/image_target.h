@@ -9,5 +9,3 @@
 // replace the node), for links that lead nowhere in the end, and for a name longer than the
 // folder allows.
 std::string ResolveImageTarget(const std::string& named);
-
-std::string FolderOf(const std::string& path);

@@ -48,8 +48,6 @@ std::string CheckStandInFile(DriveLetter letter, const std::string& path) {
     return resolved.data();
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-
 // Copies the whole file into `to`; 0 or the errno value of what failed.
 int CopyFile(const std::string& from, int to) {
     const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
