@@ -69,3 +69,29 @@ Catalogue CatalogueOf(const std::vector<std::uint8_t>& trd) {
         throw std::runtime_error(unreadable->reason);
     return std::get<Catalogue>(reading);
 }
+
+std::vector<std::uint8_t> SclWithFiles(const std::vector<DiskFile>& files) {
+    std::vector<std::uint8_t> scl{'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R',
+                                  std::uint8_t(files.size())};
+    for (const DiskFile& file : files) {
+        std::string name = file.name;
+        name.resize(8, ' ');
+        scl.insert(scl.end(), name.begin(), name.end());
+        scl.push_back(std::uint8_t(file.type));
+        for (std::uint16_t param : {file.param1, file.param2}) {
+            scl.push_back(std::uint8_t(param));
+            scl.push_back(std::uint8_t(param >> 8));
+        }
+        scl.push_back(std::uint8_t(file.sectors));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        for (int s = 0; s < files[i].sectors; ++s)
+            for (int j = 0; j < kSectorSize; ++j)
+                scl.push_back(std::uint8_t(i * 31 + std::size_t(s) * 7 + std::size_t(j)));
+    std::uint32_t sum = 0;
+    for (std::uint8_t byte : scl)
+        sum += byte;
+    for (int shift = 0; shift < 32; shift += 8)
+        scl.push_back(std::uint8_t(sum >> shift));
+    return scl;
+}

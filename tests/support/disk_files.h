@@ -36,6 +36,11 @@ struct DiskFiles {
 // Each file sector is filled with a pattern of its file and position.
 std::vector<std::uint8_t> TrdWithFiles(const DiskFiles& disk);
 
+// An SCL file of these files (name, type, parameters, sectors), put together byte by byte as
+// the format describes it, not through the library's encoder; file i's sector s holds bytes of
+// i, s and the position, so a sector out of place shows.
+std::vector<std::uint8_t> SclWithFiles(const std::vector<DiskFile>& files);
+
 // The image's catalogue read back with every sector of track 0 readable.
 Catalogue CatalogueOf(const std::vector<std::uint8_t>& trd);
 

@@ -4,13 +4,13 @@
 #include "catalogue.h"
 #include "child_program.h"
 #include "companion_paths.h"
+#include "disk_files.h"
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "file_contents.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
 #include "scratch_folder.h"
-#include "disk_files.h"
 #include "trd_to_scl.h"
 
 #include <algorithm>
@@ -28,43 +28,7 @@ ProgramResult Pull(const std::string& disk, const std::string& image) {
     return RunProgram(kPullimg, {"A", "0", "0", image}, {{"TRDOS_DRIVE_A", disk}});
 }
 
-struct SclFileSpec {
-    std::string name;
-    char type = 'C';
-    std::uint16_t param1 = 0;
-    std::uint16_t param2 = 0;
-    int sectors = 1;
-};
-
-// An SCL file put together byte by byte, as the format describes it; file i's sector s holds
-// bytes of i, s and the position.
-std::vector<std::uint8_t> SclBytes(const std::vector<SclFileSpec>& files) {
-    std::vector<std::uint8_t> scl{'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R',
-                                  std::uint8_t(files.size())};
-    for (const SclFileSpec& file : files) {
-        std::string name = file.name;
-        name.resize(8, ' ');
-        scl.insert(scl.end(), name.begin(), name.end());
-        scl.push_back(std::uint8_t(file.type));
-        for (std::uint16_t param : {file.param1, file.param2}) {
-            scl.push_back(std::uint8_t(param));
-            scl.push_back(std::uint8_t(param >> 8));
-        }
-        scl.push_back(std::uint8_t(file.sectors));
-    }
-    for (std::size_t i = 0; i < files.size(); ++i)
-        for (int s = 0; s < files[i].sectors; ++s)
-            for (int j = 0; j < 256; ++j)
-                scl.push_back(std::uint8_t(i * 31 + std::size_t(s) * 7 + std::size_t(j)));
-    std::uint32_t sum = 0;
-    for (std::uint8_t byte : scl)
-        sum += byte;
-    for (int shift = 0; shift < 32; shift += 8)
-        scl.push_back(std::uint8_t(sum >> shift));
-    return scl;
-}
-
-const std::vector<SclFileSpec> kGameFiles{
+const std::vector<DiskFile> kGameFiles{
     {.name = "boot", .type = 'B', .param1 = 300, .param2 = 280, .sectors = 2},
     {.name = "GAME", .param1 = 24576, .param2 = 40000, .sectors = 157},
     {.name = "LEVELS", .type = 'D', .param2 = 1000, .sectors = 4},
@@ -87,7 +51,7 @@ std::size_t Find(const std::string& text, const std::string& part) {
 struct SclPushCase {
     const char* name;
     const char* fileName;
-    std::vector<SclFileSpec> files;
+    std::vector<DiskFile> files;
     const char* labelLine; // the preview's first catalogue line
 
     friend void PrintTo(const SclPushCase& c, std::ostream* os) { *os << c.name; }
@@ -98,7 +62,7 @@ class SclPush : public testing::TestWithParam<SclPushCase> {};
 TEST_P(SclPush, ReadsBackAsTheLibrarysLayoutAndShowsItBeforeTheFirstTrack) {
     const SclPushCase& c = GetParam();
     ScratchFolder folder;
-    const auto scl = SclBytes(c.files);
+    const auto scl = SclWithFiles(c.files);
     const std::string image = folder.Path(c.fileName);
     WriteFileBytes(image, scl);
     WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 61));
@@ -111,7 +75,7 @@ TEST_P(SclPush, ReadsBackAsTheLibrarysLayoutAndShowsItBeforeTheFirstTrack) {
               firstTrack)
         << push.out;
     EXPECT_LT(Find(push.out, c.labelLine), firstTrack) << push.out;
-    for (const SclFileSpec& file : c.files)
+    for (const DiskFile& file : c.files)
         EXPECT_LT(Find(push.out, "  " + file.name + "." + file.type), firstTrack) << push.out;
     EXPECT_EQ(Find(push.out, "Внимание"), std::string::npos) << push.out;
 
@@ -145,9 +109,9 @@ std::vector<std::uint8_t> CutTo(std::vector<std::uint8_t> bytes, std::size_t siz
     return bytes;
 }
 
-std::vector<SclFileSpec> Parts(int count, int sectors) {
-    return std::vector<SclFileSpec>(std::size_t(count),
-                                    SclFileSpec{.name = "PART", .sectors = sectors});
+std::vector<DiskFile> Parts(int count, int sectors) {
+    return std::vector<DiskFile>(std::size_t(count),
+                                    DiskFile{.name = "PART", .sectors = sectors});
 }
 
 struct SclRefusalCase {
@@ -176,7 +140,7 @@ TEST_P(SclRefused, WithExitCode3AndTheDiskUntouched) {
     EXPECT_EQ(Find(push.out, "Дорожка"), std::string::npos) << push.out;
 }
 
-const std::vector<std::uint8_t> kGameScl = SclBytes(kGameFiles);
+const std::vector<std::uint8_t> kGameScl = SclWithFiles(kGameFiles);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SclRefused,
@@ -186,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         SclRefusalCase{"Truncated", CutTo(kGameScl, kGameScl.size() - 300),
                        "образ SCL обрезан"},
         SclRefusalCase{"HeadersOnly", CutTo(kGameScl, 9 + 4 * 14), "образ SCL обрезан"},
-        SclRefusalCase{"FilesDontFit", SclBytes(Parts(10, 255)),
+        SclRefusalCase{"FilesDontFit", SclWithFiles(Parts(10, 255)),
                        "файлы образа SCL занимают секторов 2550, а на диске 80 × 2 для файлов "
                        "их 2544"},
-        SclRefusalCase{"TooManyFiles", SclBytes(Parts(129, 1)),
+        SclRefusalCase{"TooManyFiles", SclWithFiles(Parts(129, 1)),
                        "в образе SCL файлов 129, а в каталог TR-DOS помещается 128"},
         // Refused by its size alone, before it is read.
-        SclRefusalCase{"LargerThanAnyDisk", SclBytes(Parts(11, 255)),
+        SclRefusalCase{"LargerThanAnyDisk", SclWithFiles(Parts(11, 255)),
                        "больше самого большого, что помещается на диск 80 × 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -280,7 +244,7 @@ TEST_P(SclPullRefused, WithExitCode3AndTheOlderImageKept) {
     const SclPullRefusalCase& c = GetParam();
     ScratchFolder folder;
     WriteEdskDisk(folder.Path("disk.dsk"), c.disk, TrdWithFiles(c.fixture));
-    const auto older = SclBytes(kGameFiles);
+    const auto older = SclWithFiles(kGameFiles);
     WriteFileBytes(folder.Path("disk.scl"), older);
 
     const ProgramResult pull = Pull(folder.Path("disk.dsk"), folder.Path("disk.scl"));

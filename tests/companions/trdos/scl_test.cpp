@@ -1,9 +1,9 @@
 // SCL images: reading and refusing them, laying them out as a fresh TR-DOS disk, and back.
 #include "catalogue.h"
+#include "disk_files.h"
 #include "file_contents.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
-#include "disk_files.h"
 #include "trd_to_scl.h"
 
 #include <algorithm>
@@ -14,41 +14,7 @@
 
 namespace {
 
-struct SclEntry {
-    std::string name;
-    char type = 'C';
-    std::uint16_t param1 = 0;
-    std::uint16_t param2 = 0;
-    int sectors = 1;
-};
-
-// An SCL file put together byte by byte; file i's sector s is filled with i * 16 + s.
-std::vector<std::uint8_t> MakeScl(const std::vector<SclEntry>& files) {
-    std::vector<std::uint8_t> scl{
-        'S', 'I', 'N', 'C', 'L', 'A', 'I', 'R', std::uint8_t(files.size())};
-    for (const SclEntry& file : files) {
-        std::string name = file.name;
-        name.resize(8, ' ');
-        scl.insert(scl.end(), name.begin(), name.end());
-        scl.push_back(std::uint8_t(file.type));
-        for (std::uint16_t param : {file.param1, file.param2}) {
-            scl.push_back(std::uint8_t(param));
-            scl.push_back(std::uint8_t(param >> 8));
-        }
-        scl.push_back(std::uint8_t(file.sectors));
-    }
-    for (std::size_t i = 0; i < files.size(); ++i)
-        for (int s = 0; s < files[i].sectors; ++s)
-            scl.insert(scl.end(), 256, std::uint8_t(i * 16 + std::size_t(s)));
-    std::uint32_t sum = 0;
-    for (std::uint8_t byte : scl)
-        sum += byte;
-    for (int shift = 0; shift < 32; shift += 8)
-        scl.push_back(std::uint8_t(sum >> shift));
-    return scl;
-}
-
-const std::vector<SclEntry> kFiles{
+const std::vector<DiskFile> kFiles{
     {.name = "boot", .type = 'B', .param1 = 300, .param2 = 280, .sectors = 2},
     {.name = "GAME", .param1 = 24576, .param2 = 40000, .sectors = 157},
     {.name = "MUSIC", .param1 = 49152, .param2 = 5000, .sectors = 20}};
@@ -80,7 +46,7 @@ CatalogueReading WholeTrack0(const std::vector<std::uint8_t>& trd) {
 // --- Reading ----------------------------------------------------------------------------------
 
 TEST(SclReading, GivesEachFilesHeaderAndSectors) {
-    const SclImage image = Parsed(MakeScl(kFiles));
+    const SclImage image = Parsed(SclWithFiles(kFiles));
     ASSERT_EQ(image.files.size(), 3u);
     EXPECT_EQ(ShownName(image.files[0].header), "boot.B");
     EXPECT_EQ(image.files[0].header.param1, 300);
@@ -88,13 +54,14 @@ TEST(SclReading, GivesEachFilesHeaderAndSectors) {
     EXPECT_EQ(image.files[1].header.param1, 24576);
     EXPECT_EQ(image.files[2].header.sectors, 20);
     EXPECT_EQ(image.files[2].contents.size(), 20u * 256);
-    EXPECT_EQ(image.files[2].contents.front(), 32);
-    EXPECT_EQ(image.files[2].contents.back(), 32 + 19);
-    EXPECT_EQ(EncodeScl(image), MakeScl(kFiles));
+    // File 2's first byte, and the last byte of its sector 19 (SclWithFiles' pattern).
+    EXPECT_EQ(image.files[2].contents.front(), std::uint8_t(2 * 31));
+    EXPECT_EQ(image.files[2].contents.back(), std::uint8_t(2 * 31 + 19 * 7 + 255));
+    EXPECT_EQ(EncodeScl(image), SclWithFiles(kFiles));
 }
 
 TEST(SclReading, TheSignatureTellsAnSclFromATrd) {
-    EXPECT_TRUE(HasSclSignature(MakeScl({})));
+    EXPECT_TRUE(HasSclSignature(SclWithFiles({})));
     EXPECT_FALSE(HasSclSignature(TrdWithFiles({})));
     const std::vector<std::uint8_t> shortFile{'S', 'I', 'N'};
     EXPECT_FALSE(HasSclSignature(shortFile));
@@ -110,8 +77,8 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size)
     return bytes;
 }
 
-std::vector<SclEntry> Files(int count, int sectors) {
-    return std::vector<SclEntry>(std::size_t(count), SclEntry{.name = "PART", .sectors = sectors});
+std::vector<DiskFile> Files(int count, int sectors) {
+    return std::vector<DiskFile>(std::size_t(count), DiskFile{.name = "PART", .sectors = sectors});
 }
 
 struct RefusalCase {
@@ -131,36 +98,36 @@ TEST_P(SclRefusals, SayWhatIsWrong) {
 }
 
 const std::size_t kDataStart = 9 + 3 * 14;
-const std::size_t kSclSize = MakeScl(kFiles).size();
+const std::size_t kSclSize = SclWithFiles(kFiles).size();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SclRefusals,
     testing::Values(
         RefusalCase{"ATrdImage", TrdWithFiles({}), "нет подписи SINCLAIR"},
-        RefusalCase{"SignatureOnly", Cut(MakeScl(kFiles), 8), "обрезан: для числа файлов"},
-        RefusalCase{"CutInTheHeaders", Cut(MakeScl(kFiles), 30),
+        RefusalCase{"SignatureOnly", Cut(SclWithFiles(kFiles), 8), "обрезан: для числа файлов"},
+        RefusalCase{"CutInTheHeaders", Cut(SclWithFiles(kFiles), 30),
                     "для каталога из 3 файлов нужно 51 байт, а в файле 30"},
-        RefusalCase{"CutInTheSecondFile", Cut(MakeScl(kFiles), kDataStart + 2 * 256 + 1000),
+        RefusalCase{"CutInTheSecondFile", Cut(SclWithFiles(kFiles), kDataStart + 2 * 256 + 1000),
                     "для файла GAME.C (2-го из 3)"},
-        RefusalCase{"CutInTheChecksum", Cut(MakeScl(kFiles), kSclSize - 1),
+        RefusalCase{"CutInTheChecksum", Cut(SclWithFiles(kFiles), kSclSize - 1),
                     "для контрольной суммы после файлов"},
-        RefusalCase{"DataByteChanged", Changed(MakeScl(kFiles), kDataStart + 5000, 1),
+        RefusalCase{"DataByteChanged", Changed(SclWithFiles(kFiles), kDataStart + 5000, 1),
                     "контрольная сумма образа SCL не сходится"},
-        RefusalCase{"HeaderByteChanged", Changed(MakeScl(kFiles), 12, -1),
+        RefusalCase{"HeaderByteChanged", Changed(SclWithFiles(kFiles), 12, -1),
                     "контрольная сумма образа SCL не сходится"},
-        RefusalCase{"ChecksumChanged", Changed(MakeScl(kFiles), kSclSize - 4, 1), "не сходится"},
-        RefusalCase{"BytesAfterTheChecksum", Cut(MakeScl(kFiles), kSclSize + 2),
+        RefusalCase{"ChecksumChanged", Changed(SclWithFiles(kFiles), kSclSize - 4, 1), "не сходится"},
+        RefusalCase{"BytesAfterTheChecksum", Cut(SclWithFiles(kFiles), kSclSize + 2),
                     "после контрольной суммы образа SCL ещё 2 байт"},
-        RefusalCase{"MoreFilesThanTheCatalogueHolds", MakeScl(Files(129, 0)),
+        RefusalCase{"MoreFilesThanTheCatalogueHolds", SclWithFiles(Files(129, 0)),
                     "файлов 129, а в каталог TR-DOS помещается 128"},
-        RefusalCase{"MoreSectorsThanTheDiskHolds", MakeScl(Files(12, 213)),
+        RefusalCase{"MoreSectorsThanTheDiskHolds", SclWithFiles(Files(12, 213)),
                     "занимают секторов 2556, а на диске 80 × 2 для файлов их 2544"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Laying out on a fresh disk -------------------------------------------------------------
 
 TEST(SclToTrd, LaysTheFilesOutFromTrackOneAsAFreshTrDosDisk) {
-    const auto trd = SclToTrd(Parsed(MakeScl(kFiles)), Label("DEMO"));
+    const auto trd = SclToTrd(Parsed(SclWithFiles(kFiles)), Label("DEMO"));
     ASSERT_EQ(trd.size(), 655360u);
 
     // Catalogue entries: the SCL header, then first sector and track.
@@ -189,7 +156,7 @@ TEST(SclToTrd, LaysTheFilesOutFromTrackOneAsAFreshTrDosDisk) {
         std::all_of(trd.begin() + 0x900, trd.begin() + 0x1000, [](auto b) { return b == 0; }));
 
     // The files' sectors, one after another, then nothing.
-    const auto scl = MakeScl(kFiles);
+    const auto scl = SclWithFiles(kFiles);
     EXPECT_TRUE(std::equal(scl.begin() + kDataStart, scl.end() - 4, trd.begin() + 0x1000));
     EXPECT_TRUE(std::all_of(trd.begin() + 195 * 256, trd.end(), [](auto b) { return b == 0; }));
 }
@@ -197,7 +164,7 @@ TEST(SclToTrd, LaysTheFilesOutFromTrackOneAsAFreshTrDosDisk) {
 TEST(SclToTrd, AFullDiskEndsWithTheFreeSpacePointerPastTheLastTrack) {
     auto files = Files(127, 20);
     files.push_back({.name = "LAST", .sectors = 2544 - 127 * 20});
-    const auto trd = SclToTrd(Parsed(MakeScl(files)), Label("FULL"));
+    const auto trd = SclToTrd(Parsed(SclWithFiles(files)), Label("FULL"));
     const Catalogue catalogue = std::get<Catalogue>(WholeTrack0(trd));
     ASSERT_EQ(catalogue.entries.size(), 128u);
     EXPECT_EQ(catalogue.entries.back().EndDiskSector(), 2560);
@@ -217,8 +184,8 @@ TEST(SclToTrd, RefusesFilesThatDontFitWhenHandedThemDirectly) {
 // --- Round trips ------------------------------------------------------------------------------
 
 TEST(SclRoundTrip, SclToTrdAndBackGivesTheSameBytes) {
-    for (const auto& files : {std::vector<SclEntry>{}, kFiles, Files(128, 19)}) {
-        const auto scl = MakeScl(files);
+    for (const auto& files : {std::vector<DiskFile>{}, kFiles, Files(128, 19)}) {
+        const auto scl = SclWithFiles(files);
         const auto trd = SclToTrd(Parsed(scl), Label("X"));
         EXPECT_EQ(Scl(TrdToScl(WholeTrack0(trd), trd)), scl) << files.size() << " files";
     }
