@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-// A sector that could not be read, and where its (zero-filled) bytes sit in the image.
+// A sector that could not be read, and where its (zero-filled) bytes sit in the image: nowhere
+// in an SCL image when no file held it.
 struct BadSector {
     TrackPosition track;
     int sector = 1;
     SectorStatus status = SectorStatus::NotFound;
-    std::size_t imageOffset = 0;
+    std::optional<std::size_t> imageOffset{};
     std::string owner{}; // what it held, by the catalogue; empty without one
 };
 

@@ -161,8 +161,8 @@ std::string RetryLine(TrackPosition position, int attempt, bool afterReseek) {
 
 std::string BadSectorLine(const BadSector& bad) {
     return TrackName(bad.track) + ", сектор " + std::to_string(bad.sector) +
-           ", смещение в образе " + Hex(bad.imageOffset, 5) + ": " + SectorProblem(bad.status) +
-           (bad.owner.empty() ? "" : " — " + bad.owner);
+           (bad.imageOffset ? ", смещение в образе " + Hex(*bad.imageOffset, 5) : "") + ": " +
+           SectorProblem(bad.status) + (bad.owner.empty() ? "" : " — " + bad.owner);
 }
 
 std::vector<std::string> DiskContentsLines(const DiskContents& contents, FileListing listing) {
@@ -250,18 +250,16 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
                             std::to_string(pass->changed) +
                             ": диск меняется; в образе новые данные.");
     }
-    if (!summary.unreadable.empty() && summary.onlyFilesKept) {
-        lines.push_back("Нечитаемые сектора (в файлах образа SCL на их месте нули):");
-        for (const BadSector& bad : summary.unreadable)
-            lines.push_back("  " + TrackName(bad.track) + ", сектор " + std::to_string(bad.sector) +
-                            ": " + SectorProblem(bad.status));
-        lines.push_back("Образ SCL хранит только файлы, списка нечитаемых секторов при нём нет: "
-                        "чтобы перечитывать только их, снимайте диск в образ .trd.");
-    } else if (!summary.unreadable.empty()) {
-        lines.push_back("Нечитаемые сектора заполнены в образе нулями:");
+    if (!summary.unreadable.empty()) {
+        lines.push_back(summary.onlyFilesKept
+                            ? "Нечитаемые сектора (в файлах образа SCL на их месте нули):"
+                            : "Нечитаемые сектора заполнены в образе нулями:");
         for (const BadSector& bad : summary.unreadable)
             lines.push_back("  " + BadSectorLine(bad));
-        lines.push_back("Повторное чтение диска в тот же образ перечитает только их.");
+        lines.push_back(summary.onlyFilesKept
+                            ? "Образ SCL хранит только файлы, списка нечитаемых секторов при нём "
+                              "нет: чтобы перечитывать только их, снимайте диск в образ .trd."
+                            : "Повторное чтение диска в тот же образ перечитает только их.");
     }
     return lines;
 }

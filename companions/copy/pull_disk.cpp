@@ -141,8 +141,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
         for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
             const SectorStatus status = result.data.status[sector - 1];
             if (status != SectorStatus::Ok) {
-                const BadSector bad{position, sector, status,
-                                    ImageOffset(position, sector, geometry.geometry),
+                const BadSector bad{position, sector, status, image.OffsetOf({track, sector}),
                                     contents.OwnerOf(position, sector)};
                 observer.BadSectorFound(bad);
                 outcome.badSectors.push_back(bad);

@@ -30,6 +30,12 @@ void AtomicSclWriter::CatalogueRead(const CatalogueReading& catalogue) {
     catalogue_ = catalogue;
 }
 
+std::optional<std::size_t> AtomicSclWriter::OffsetOf(SectorAddress address) const {
+    if (!catalogue_)
+        return std::nullopt;
+    return SclOffsetOf(std::get<Catalogue>(*catalogue_), address);
+}
+
 void AtomicSclWriter::WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) {
     const std::size_t offset = std::size_t(logicalTrack) * kTrackSize;
     disk_.resize(std::max(disk_.size(), offset + kTrackSize));

@@ -2,6 +2,10 @@
 
 AtomicTrdWriter::AtomicTrdWriter(std::string targetPath) : file_(std::move(targetPath)) {}
 
+std::optional<std::size_t> AtomicTrdWriter::OffsetOf(SectorAddress address) const {
+    return std::size_t(DiskSectorIndex(address.logicalTrack, address.sector - 1)) * kSectorSize;
+}
+
 void AtomicTrdWriter::WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) {
     file_.WriteAt(std::size_t(logicalTrack) * kTrackSize, data);
 }

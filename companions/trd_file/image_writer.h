@@ -1,9 +1,12 @@
 #pragma once
 
 #include "catalogue.h"
+#include "sector_owner.h"
 #include "trdos_geometry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // Where a pull puts the disk it reads: a .trd file (AtomicTrdWriter) or an SCL file
@@ -17,6 +20,8 @@ public:
     virtual void CatalogueRead(const CatalogueReading& /*catalogue*/) {}
     // An SCL keeps the catalogued files only, not every sector of the disk.
     virtual bool KeepsOnlyFiles() const { return false; }
+    // Where the sector's bytes sit in the image made; none when the image doesn't keep it.
+    virtual std::optional<std::size_t> OffsetOf(SectorAddress address) const = 0;
     virtual void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) = 0;
     // Puts the new image in the target's place; throws ImageFailure when it can't.
     virtual void Commit() = 0;

@@ -40,6 +40,9 @@ struct CatalogueEntry {
     int LengthInBytes() const { return type == 'B' ? param1 : param2; }
     int FirstDiskSector() const { return DiskSectorIndex(firstTrack, firstSector); }
     int EndDiskSector() const { return FirstDiskSector() + sectors; } // one past the last
+    bool Holds(int diskSector) const {
+        return diskSector >= FirstDiskSector() && diskSector < EndDiskSector();
+    }
 
     bool operator==(const CatalogueEntry&) const = default;
 };

@@ -60,7 +60,7 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
     const int count = bytes[kFileCountOffset];
     if (count > kSclMaxFiles)
         return TooManyFiles(std::size_t(count));
-    const std::size_t headersEnd = kFirstHeader + std::size_t(count) * kSclHeaderSize;
+    const std::size_t headersEnd = SclFilesOffset(std::size_t(count));
     if (bytes.size() < headersEnd)
         return CutShort("для каталога из " + std::to_string(count) + " файлов", headersEnd,
                         bytes.size());
@@ -100,6 +100,10 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
     if (auto problem = SclFitProblem(image))
         return *problem;
     return image;
+}
+
+std::size_t SclFilesOffset(std::size_t fileCount) {
+    return kFirstHeader + fileCount * kSclHeaderSize;
 }
 
 std::vector<std::uint8_t> EncodeScl(const SclImage& image) {

@@ -2,6 +2,7 @@
 
 #include "catalogue_entry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,6 +44,9 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
 
 // Too many files or sectors for a fresh 80 x 2 disk; none when they fit.
 std::optional<SclProblem> SclFitProblem(const SclImage& image);
+
+// Where the files' sectors begin in an SCL file of this many files: after the headers.
+std::size_t SclFilesOffset(std::size_t fileCount);
 
 // The SCL file's bytes, checksum included.
 std::vector<std::uint8_t> EncodeScl(const SclImage& image);

@@ -14,10 +14,6 @@ std::optional<SectorRole> SystemRole(SectorAddress address) {
     return std::nullopt;
 }
 
-bool Holds(const CatalogueEntry& entry, int diskSector) {
-    return diskSector >= entry.FirstDiskSector() && diskSector < entry.EndDiskSector();
-}
-
 } // namespace
 
 SectorOwner OwnerOfSector(const Catalogue& catalogue, SectorAddress address) {
@@ -26,7 +22,7 @@ SectorOwner OwnerOfSector(const Catalogue& catalogue, SectorAddress address) {
     const int diskSector = DiskSectorIndex(address.logicalTrack, address.sector - 1);
     const CatalogueEntry* deleted = nullptr;
     for (const CatalogueEntry& entry : catalogue.entries) {
-        if (!Holds(entry, diskSector))
+        if (!entry.Holds(diskSector))
             continue;
         if (!entry.Deleted())
             return {SectorRole::File, entry, diskSector - entry.FirstDiskSector() + 1};

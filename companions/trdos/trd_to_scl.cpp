@@ -2,6 +2,9 @@
 
 #include "file_contents.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace {
 
 const char* const kUseTrd = "; сохраните диск в образ .trd, он хранит все сектора как есть";
@@ -31,4 +34,17 @@ std::variant<std::vector<std::uint8_t>, SclProblem> TrdToScl(const CatalogueRead
         scl.files.push_back({header, FileContents(entry, image)});
     }
     return EncodeScl(scl);
+}
+
+std::optional<std::size_t> SclOffsetOf(const Catalogue& catalogue, SectorAddress address) {
+    const int diskSector = DiskSectorIndex(address.logicalTrack, address.sector - 1);
+    const auto kept = [](const CatalogueEntry& entry) { return !entry.Deleted(); };
+    std::size_t offset =
+        SclFilesOffset(std::size_t(std::ranges::count_if(catalogue.entries, kept)));
+    for (const CatalogueEntry& entry : catalogue.entries | std::views::filter(kept)) {
+        if (entry.Holds(diskSector))
+            return offset + std::size_t(diskSector - entry.FirstDiskSector()) * kSectorSize;
+        offset += std::size_t(entry.sectors) * kSectorSize;
+    }
+    return std::nullopt;
 }

@@ -2,7 +2,9 @@
 
 #include "catalogue.h"
 #include "scl_format.h"
+#include "sector_owner.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,3 +21,8 @@ std::optional<SclProblem> SclCatalogueProblem(const CatalogueReading& catalogue)
 // the image: an SCL keeps nothing but whole catalogued files.
 std::variant<std::vector<std::uint8_t>, SclProblem> TrdToScl(const CatalogueReading& catalogue,
                                                              std::span<const std::uint8_t> image);
+
+// Where a sector of the disk sits in the SCL file TrdToScl makes of it: in the first file, not
+// deleted, that holds it. None for a sector the SCL doesn't keep: free space, deleted files,
+// the catalogue and the info sector.
+std::optional<std::size_t> SclOffsetOf(const Catalogue& catalogue, SectorAddress address);

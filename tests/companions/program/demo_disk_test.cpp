@@ -74,9 +74,20 @@ TEST(DemoDisk, PulledIntoSclGivesItsFilesAndNoListOfUnreadableSectors) {
 
     ASSERT_EQ(pull.exitCode, 4) << pull.out << pull.err;
     EXPECT_NE(pull.out.find("снимайте диск в образ .trd"), std::string::npos) << pull.out;
-    EXPECT_EQ(pull.out.find("смещение в образе"), std::string::npos) << pull.out;
+    // The lost sector is named where it sits in the SCL: after the 6 headers and the two
+    // one-sector files before screen.C, its fifth sector.
+    const std::size_t offset = SclFilesOffset(6) + (2 + 4) * kSectorSize;
+    EXPECT_NE(pull.out.find("цилиндр 0, сторона 1, сектор 7, смещение в образе 0x0065D: ошибка "
+                            "CRC данных — файл screen.C (сектор 5 из 27)"),
+              std::string::npos)
+        << pull.out;
+    EXPECT_EQ(offset, 0x65Du);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"demo-disk.dsk", "demo.scl"}));
-    const auto scl = ParseScl(ReadFileBytes(folder.Path("demo.scl")));
+    const auto bytes = ReadFileBytes(folder.Path("demo.scl"));
+    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(offset),
+                            bytes.begin() + std::ptrdiff_t(offset + kSectorSize),
+                            [](std::uint8_t byte) { return byte == 0; }));
+    const auto scl = ParseScl(bytes);
     ASSERT_TRUE(std::holds_alternative<SclImage>(scl));
     std::vector<std::string> names;
     for (const SclFile& file : std::get<SclImage>(scl).files)

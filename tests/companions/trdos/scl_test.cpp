@@ -221,6 +221,42 @@ TEST(SclRoundTrip, TrdToSclAndBackKeepsTheLiveFilesInOrder) {
     EXPECT_EQ(after.info->freeSectors, 2544 - 14);
 }
 
+// --- Where a disk's sector lands in its SCL ----------------------------------------------------
+
+// Every sector the SCL keeps is found where TrdToScl put its bytes (each test sector holds a
+// pattern of its file and position, so a sector out of place shows); the others are nowhere.
+TEST(SclOffsetOf, NamesWhereTrdToSclPutEachSectorAndNothingForTheRest) {
+    // Files out of disk order, a deleted one between them, and two live files sharing sectors.
+    const auto trd = TrdWithFiles({.files = {{.name = "FIRST", .sectors = 3},
+                                             {.name = "DELETED", .sectors = 5, .deleted = true},
+                                             {.name = "HIGH", .sectors = 9, .at = 900},
+                                             {.name = "LOW", .sectors = 2, .at = 40},
+                                             {.name = "OVERLAP", .sectors = 4, .at = 906}}});
+    const Catalogue catalogue = std::get<Catalogue>(WholeTrack0(trd));
+    const auto scl = Scl(TrdToScl(catalogue, trd));
+
+    int kept = 0;
+    for (int diskSector = 0; diskSector < int(trd.size() / kSectorSize); ++diskSector) {
+        const SectorAddress address{diskSector / kSectorsPerTrack,
+                                    diskSector % kSectorsPerTrack + 1};
+        const auto offset = SclOffsetOf(catalogue, address);
+        if (!offset)
+            continue;
+        ++kept;
+        ASSERT_LE(*offset + kSectorSize, scl.size()) << diskSector;
+        const auto sector =
+            std::span(trd).subspan(std::size_t(diskSector) * kSectorSize, kSectorSize);
+        EXPECT_TRUE(std::ranges::equal(std::span(scl).subspan(*offset, kSectorSize), sector))
+            << "disk sector " << diskSector;
+    }
+    // FIRST, LOW, HIGH, and OVERLAP's one sector past HIGH: the deleted file, the free space and
+    // track 0 are not in the SCL.
+    EXPECT_EQ(kept, 3 + 2 + 9 + 1);
+    EXPECT_EQ(SclOffsetOf(catalogue, {1, 1}), SclFilesOffset(4)) << "FIRST's first sector";
+    EXPECT_EQ(SclOffsetOf(catalogue, {1, 4}), std::nullopt) << "the deleted file";
+    EXPECT_EQ(SclOffsetOf(catalogue, {0, 1}), std::nullopt) << "the catalogue";
+}
+
 // --- Refusing to make an SCL --------------------------------------------------------------------
 
 TEST(TrdToScl, RefusesAnUnreadableCatalogueWithAHintToUseTrd) {
