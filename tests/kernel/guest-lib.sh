@@ -1,13 +1,23 @@
 # What the guest side of a case (cases/*.sh, function guest) uses. Everything it prints goes
 # to the second serial port, where run-guest reads it back.
 
-# step NAME COMMAND...: runs the command; its output and exit code become the step NAME.
+# step NAME COMMAND...: runs the command; its output and exit code become the step NAME. The
+# step's number goes to the parallel port first (the host traces what is written there), so
+# the controller commands after it in the trace are the step's (fdc_trace).
+steps=0
 step() {
   name=$1
   shift
+  steps=$((steps + 1))
+  mark_trace $((steps % 256))
   echo "@@step $name"
   "$@" 2>&1
   echo "@@exit $name $?"
+}
+
+# mark_trace N: one byte to the data register of the parallel port at 0x378 (/dev/port).
+mark_trace() {
+  printf "\\$(printf %03o "$1")" | dd of=/dev/port bs=1 seek=$((0x378)) conv=notrunc 2>/dev/null
 }
 
 # send_image NAME PATH: the image's SHA-256 for run-guest to compare with the disk's; the
