@@ -1,0 +1,57 @@
+# What the backend makes the real driver tell the controller, read from QEMU's trace of the
+# register writes (fdc_trace): QEMU's controller ignores the size code, the head select and
+# the format's gap, so only the commands show whether a real drive would read the disk.
+# Every TR-DOS read is one READ DATA of sectors 1..16 of 256 bytes (N=1, EOT=16) at 250
+# kbit/s (rate code 2), side 1 with head select 1 and head byte 0; a 40-track disk in an
+# 80-track drive is stepped to twice its cylinder; the PC probe reads 512-byte sectors (N=2);
+# a push formats 16 sectors of 256 bytes with the gap that makes the driver lay them out 2:1,
+# writes and reads back with the read's fields.
+#
+# QEMU answers a swapped-sides read with side 0, so the head-0 pull's image is not the disk;
+# its PC probe counts sectors its own way; a block-by-block re-read of a failed track, and
+# reads at 300 kbit/s (the short DRIVESPEC command), put it out of step for good, so neither
+# is run here (the driver model's tests check them).
+DISK=writable
+
+guest() {
+  load_driver
+  step pull-head-0 pullimg.exe A 0 0 /tmp/head-0.trd
+  step double-step driver_calls backend read:4,0,2,0,0 read:6,1,3,0,0
+  step pc-probe driver_calls backend other:0,0
+  step write-verify driver_calls backend write:3,1,3,0,0 read:3,1,3,0,0
+  # The last step: after QEMU's FORMAT every transfer would hang.
+  step format driver_calls backend format:7,1,7,0,0,2
+}
+
+# The fields every TR-DOS sector command has: sectors 1..16 of 256 bytes, the read/write gap.
+trdos_fields="r=1 n=1 eot=16 gpl=32 dtl=255"
+
+check() {
+  expect_exit pull-head-0 0
+  expect_every pull-head-0 READ-DATA "$trdos_fields rate=2"
+  expect_every pull-head-0 "READ-DATA head=1" "h=0"
+  expect_every pull-head-0 "READ-DATA head=0" "h=0"
+  expect_sent pull-head-0 "READ-DATA head=1 h=0 c=39"
+  expect_order pull-head-0 "SEEK c=39" "READ-DATA head=0 c=39" "READ-DATA head=1 c=39"
+
+  expect_exit double-step 0
+  expect_says double-step "read:4,0,2,0,0: 16/16 good"
+  expect_order double-step "SEEK head=0 c=4" "READ-DATA head=0 c=2 h=0 $trdos_fields rate=2" \
+    "SEEK c=6" "READ-DATA head=1 c=3 h=0 $trdos_fields rate=2"
+  expect_not_sent double-step "SEEK c=2"
+
+  expect_exit pc-probe 0
+  expect_says pc-probe "other:0,0: "
+  expect_every pc-probe READ-DATA "n=2 gpl=27 rate=2 head=0 h=0 c=0"
+  expect_order pc-probe "READ-DATA r=1" "READ-DATA r=8" "READ-DATA r=9"
+
+  expect_exit write-verify 0
+  expect_says write-verify "write:3,1,3,0,0: 16/16 written"
+  expect_says write-verify "read:3,1,3,0,0: 16/16 good"
+  expect_order write-verify "WRITE-DATA head=1 c=3 h=0 $trdos_fields rate=2" \
+    "READ-DATA head=1 c=3 h=0 $trdos_fields rate=2"
+
+  expect_exit format 0
+  expect_every format FORMAT-TRACK "head=1 n=1 sc=16 gpl=33 rate=2"
+  expect_sent format "SEEK c=7"
+}
