@@ -5,7 +5,9 @@
 # kbit/s (rate code 2), side 1 with head select 1 and head byte 0; a 40-track disk in an
 # 80-track drive is stepped to twice its cylinder; the PC probe reads 512-byte sectors (N=2);
 # a push formats 16 sectors of 256 bytes with the gap that makes the driver lay them out 2:1,
-# writes and reads back with the read's fields.
+# writes and reads back with the read's fields; the second pass's re-seeks (from the cylinder
+# above, then through cylinder 0 after a controller reset) come before re-reads that each
+# reach the disk.
 #
 # QEMU answers a swapped-sides read with side 0, so the head-0 pull's image is not the disk;
 # its PC probe counts sectors its own way; a block-by-block re-read of a failed track, and
@@ -18,6 +20,8 @@ guest() {
   step pull-head-0 pullimg.exe A 0 0 /tmp/head-0.trd
   step double-step driver_calls backend read:4,0,2,0,0 read:6,1,3,0,0
   step pc-probe driver_calls backend other:0,0
+  step reseeks driver_calls backend read:5,0,5,0,0 header:6,0,0 read:5,0,5,0,0 recalibrate \
+    read:5,0,5,0,0
   step write-verify driver_calls backend write:3,1,3,0,0 read:3,1,3,0,0
   # The last step: after QEMU's FORMAT every transfer would hang.
   step format driver_calls backend format:7,1,7,0,0,2
@@ -44,6 +48,12 @@ check() {
   expect_says pc-probe "other:0,0: "
   expect_every pc-probe READ-DATA "n=2 gpl=27 rate=2 head=0 h=0 c=0"
   expect_order pc-probe "READ-DATA r=1" "READ-DATA r=8" "READ-DATA r=9"
+
+  expect_exit reseeks 0
+  expect_order reseeks "SEEK c=5" "READ-DATA c=5" "SEEK c=6" "READ-DATA c=6" "SEEK c=5" \
+    "READ-DATA c=5" RESET RECALIBRATE "SEEK c=5" "READ-DATA c=5"
+  [ "$(count_of reseeks "READ-DATA c=5")" = 3 ] ||
+    fail "step reseeks: $(count_of reseeks "READ-DATA c=5") reads of cylinder 5 reached the controller, not 3"
 
   expect_exit write-verify 0
   expect_says write-verify "write:3,1,3,0,0: 16/16 written"
