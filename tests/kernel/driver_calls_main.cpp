@@ -4,6 +4,7 @@
 #include "backend_calls.h"
 #include "disk_changer.h"
 #include "drive_state_check.h"
+#include "error_limits_check.h"
 #include "exclusive_hold.h"
 #include "geometry_check.h"
 
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "hold") {
         return RunWhileHeld(args[1], {args.begin() + 2, args.end()});
     }
+    if (args.size() == 2 && args[0] == "error-limits") {
+        return PrintErrorLimits(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "failing-read") {
+        return FailingRead(args[1]);
+    }
     if (args.size() >= 2 && args[0] == "backend") {
         return RunBackendCalls({args.begin() + 1, args.end()});
     }
@@ -33,6 +40,8 @@ int main(int argc, char** argv) {
                  "       driver_calls drive-states CASE DEVICE CHANGER-LINE\n"
                  "       driver_calls change-disk remove|insert CHANGER-LINE\n"
                  "       driver_calls hold DEVICE PROGRAM [ARGUMENT...]\n"
+                 "       driver_calls error-limits DEVICE\n"
+                 "       driver_calls failing-read DEVICE\n"
                  "       driver_calls backend OPERATION... (backend_calls.h)\n");
     return 1;
 }
