@@ -11,3 +11,8 @@
 // read asked for), and no recalibration or reset follows a single error (both above 1).
 // The program's plan, with its re-seeks, decides how often a sector is tried.
 floppy_max_errors OneCommandPerRead(const floppy_max_errors& driver);
+
+// The limits to put back at the end, from those found at the start: the kernel's defaults
+// (the same for every drive type) when the found ones are this program's own, left by a run
+// that was killed before it could put the driver's back.
+floppy_max_errors DriverLimits(const floppy_max_errors& found);

@@ -44,7 +44,7 @@ LinuxFloppyDrive::LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyN
     floppy_max_errors limits{};
     Check(device_->GetErrorLimits(limits), FloppyCall::Control);
     Check(device_->SetErrorLimits(OneCommandPerRead(limits)), FloppyCall::Control);
-    driverLimits_ = limits;
+    driverLimits_ = DriverLimits(limits);
 }
 
 // A copy that is cancelled ends here too: the signal only sets the cancel flag.

@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <tuple>
 
 namespace {
@@ -238,6 +239,27 @@ TEST(Pull, PutsTheDriverLimitsBackAlsoWhenCancelled) {
               std::tie(debian.abort, debian.read_track, debian.reset, debian.recal,
                        debian.reporting));
     EXPECT_EQ(debian.abort, 3u);
+}
+
+} // namespace
+
+namespace {
+
+// A program killed while it had the drive left its own limits there: the next one puts the
+// kernel's defaults back, not those.
+TEST(Pull, PutsTheKernelDefaultsBackAfterAKilledProgram) {
+    const TestDisk layout{{40, 1}};
+    FloppyDriverModel model{RecordedDisk(TestImage(layout.geometry, 1), layout)};
+    {   // the killed program: its descriptor is gone, its limits are not
+        auto device = model.NewDevice();
+        device->Open("/dev/fd0", O_RDWR);
+        device->SetErrorLimits({0, 0, 1, 1, 2});
+    }
+    SilentObserver observer;
+    PullOver(model, {}, observer);
+    const floppy_max_errors after = model.ErrorLimits();
+    EXPECT_EQ(std::tie(after.abort, after.read_track, after.reset, after.recal, after.reporting),
+              std::make_tuple(3u, 1u, 2u, 0u, 2u));
 }
 
 } // namespace
