@@ -82,16 +82,25 @@ bool Run(Drive& drive, const std::string& word) {
 
 } // namespace
 
-int RunBackendCalls(const std::vector<std::string>& operations) {
+int RunBackendOperations(Drive& drive, const std::vector<std::string>& operations) {
     try {
-        const auto drive = OpenFloppyDrive(DriveLetter::A);
         for (const std::string& word : operations) {
-            if (!Run(*drive, word)) {
+            if (!Run(drive, word)) {
                 return 1;
             }
         }
-        drive->Finish();
+        drive.Finish();
         return 0;
+    } catch (const std::exception& failure) {
+        std::printf("failed: %s\n", failure.what());
+        return 1;
+    }
+}
+
+int RunBackendCalls(const std::vector<std::string>& operations) {
+    try {
+        const auto drive = OpenFloppyDrive(DriveLetter::A);
+        return RunBackendOperations(*drive, operations);
     } catch (const std::exception& failure) {
         std::printf("failed: %s\n", failure.what());
         return 1;

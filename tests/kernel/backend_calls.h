@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drive.h"
+
 #include <string>
 #include <vector>
 
@@ -14,3 +16,6 @@
 //   recalibrate                  Recalibrate
 // Finish() ends the run. Exits 0 when every word was understood and no call threw.
 int RunBackendCalls(const std::vector<std::string>& operations);
+
+// The same on a drive given: the driver model's (model_commands), for the same scenarios.
+int RunBackendOperations(Drive& drive, const std::vector<std::string>& operations);

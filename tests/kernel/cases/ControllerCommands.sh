@@ -7,7 +7,8 @@
 # a push formats 16 sectors of 256 bytes with the gap that makes the driver lay them out 2:1,
 # writes and reads back with the read's fields; the second pass's re-seeks (from the cylinder
 # above, then through cylinder 0 after a controller reset) come before re-reads that each
-# reach the disk.
+# reach the disk. The driver model, given the same operations, makes the same transfers field
+# by field.
 #
 # QEMU answers a swapped-sides read with side 0, so the head-0 pull's image is not the disk;
 # its PC probe counts sectors its own way; a block-by-block re-read of a failed track, and
@@ -18,14 +19,19 @@ DISK=writable
 guest() {
   load_driver
   step pull-head-0 pullimg.exe A 0 0 /tmp/head-0.trd
-  step double-step driver_calls backend read:4,0,2,0,0 read:6,1,3,0,0
+  step double-step driver_calls backend $double_step
   step pc-probe driver_calls backend other:0,0
-  step reseeks driver_calls backend read:5,0,5,0,0 header:6,0,0 read:5,0,5,0,0 recalibrate \
-    read:5,0,5,0,0
-  step write-verify driver_calls backend write:3,1,3,0,0 read:3,1,3,0,0
+  step reseeks driver_calls backend $reseeks
+  step write-verify driver_calls backend $write_verify
   # The last step: after QEMU's FORMAT every transfer would hang.
-  step format driver_calls backend format:7,1,7,0,0,2
+  step format driver_calls backend $format
 }
+
+# The backend operations of the steps (backend_calls.h), which the driver model runs too.
+double_step="read:4,0,2,0,0 read:6,1,3,0,0"
+reseeks="read:5,0,5,0,0 header:6,0,0 read:5,0,5,0,0 recalibrate read:5,0,5,0,0"
+write_verify="write:3,1,3,0,0 read:3,1,3,0,0"
+format="format:7,1,7,0,0,2"
 
 # The fields every TR-DOS sector command has: sectors 1..16 of 256 bytes, the read/write gap.
 trdos_fields="r=1 n=1 eot=16 gpl=32 dtl=255"
@@ -64,4 +70,12 @@ check() {
   expect_exit format 0
   expect_every format FORMAT-TRACK "head=1 n=1 sc=16 gpl=33 rate=2"
   expect_sent format "SEEK c=7"
+
+  # shellcheck disable=SC2086 # the operations are words
+  {
+    expect_model_agrees double-step forty-in-eighty $double_step
+    expect_model_agrees reseeks trdos $reseeks
+    expect_model_agrees write-verify trdos $write_verify
+    expect_model_agrees format trdos $format
+  }
 }

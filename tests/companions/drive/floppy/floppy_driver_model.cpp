@@ -387,6 +387,22 @@ int FloppyDriverModel::ValidTransfer(const void* data, std::size_t length, off_t
     return (flags & O_DIRECT) != 0 && !aligned ? -EINVAL : 0;
 }
 
+// The command the driver sends for a transfer starting at this block, in the fields and the
+// order the kernel tests print for the real driver's (run-guest, transfers_of): the physical
+// cylinder the head is on, head select, C, H, R, N, EOT, the gap and the data-rate code.
+std::string FloppyDriverModel::TransferCommand(const char* name, int block) const {
+    const BlockPlace place = Locate(block);
+    const floppy_struct& geometry = *geometry_;
+    const int sizeCode = SizeCode(geometry);
+    return std::string(name) + " at=" + std::to_string(place.cylinder) +
+           " head=" + std::to_string(place.physicalHead) + " c=" + std::to_string(place.track) +
+           " h=" + std::to_string(place.head) +
+           " r=" + std::to_string((place.inTrack << 2 >> sizeCode) + int(FD_SECTBASE(&geometry))) +
+           " n=" + std::to_string(sizeCode) +
+           " eot=" + std::to_string(int(geometry.sect << 2 >> sizeCode)) +
+           " gpl=" + std::to_string(geometry.gap) + " rate=" + std::to_string(geometry.rate & 3);
+}
+
 bool FloppyDriverModel::Cached(int block) const {
     const int inCylinder = block % BlocksPerCylinder();
     return cache_.track == block / BlocksPerCylinder() && inCylinder >= cache_.first &&
@@ -477,6 +493,9 @@ long FloppyDriverModel::Read(std::span<std::uint8_t> buffer, off_t offset, int f
                             ? asked % BlocksPerCylinder() + 1
                             : BlocksPerCylinder();
         bool crcError = false;
+        if (!Cached(block)) {
+            commands_.push_back(TransferCommand("READ-DATA", block));
+        }
         if (!Cached(block) && !FillCache(block, end, crcError)) {
             clock_.FailedCommand(errorLimits_, crcError ? DiskClock::Failure::DataCrc
                                                         : DiskClock::Failure::NotFound);
@@ -505,6 +524,7 @@ long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset
         return -ENOSPC;
     }
     const long length = long(std::min<off_t>(off_t(buffer.size()), deviceSize - offset));
+    commands_.push_back(TransferCommand("WRITE-DATA", int(offset / kBlockSize)));
     for (long done = 0; done < length; done += kBlockSize) {
         const int block = int((offset + done) / kBlockSize);
         const auto sectors = SectorsOfBlock(block);
@@ -558,7 +578,14 @@ int FloppyDriverModel::Format(const format_descr& request) {
         clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
         return -EIO;
     }
-    ModelTrack& track = disk_->At(cylinder, PhysicalHead(geometry, int(request.head)));
+    const int physicalHead = PhysicalHead(geometry, int(request.head));
+    commands_.push_back("FORMAT-TRACK at=" + std::to_string(cylinder) +
+                        " head=" + std::to_string(physicalHead) + " n=" + std::to_string(sizeCode) +
+                        " sc=" + std::to_string(int(geometry.sect << 2 >> sizeCode)) +
+                        " gpl=" + std::to_string(geometry.fmt_gap) +
+                        " fill=" + std::to_string(FD_FILL_BYTE) +
+                        " rate=" + std::to_string(geometry.rate & 3));
+    ModelTrack& track = disk_->At(cylinder, physicalHead);
     track = {geometry.rate & 3, {}, track.writesLost};
     for (int sector : DriverFormatOrder(geometry, request)) {
         track.slots.push_back({{int(request.track), int(request.head), sector},
