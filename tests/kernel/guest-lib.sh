@@ -75,3 +75,20 @@ as_user() {
   shift
   su "$user" -c "$*"
 }
+
+# watch_dma: from now on, the first 64 bytes of every buffer the driver hands the DMA
+# controller, through a kprobe on its DMA set-up (hard_dma_setup, arch/x86/include/asm/floppy.h,
+# called through fd_routine[] and so never inlined; its arguments in %di, %si, %dx): a FORMAT's
+# ID table, which goes by DMA and so is not in QEMU's trace of the ports.
+watch_dma() {
+  tracing=/sys/kernel/tracing
+  mount -t tracefs none $tracing &&
+    echo 'p:floppy_dma floppy:hard_dma_setup size=%si mode=%dx data=+0(%di):x8[64]' \
+      > $tracing/kprobe_events &&
+    echo 1 > $tracing/events/kprobes/floppy_dma/enable
+}
+
+# dma_buffers: what watch_dma saw, one "size=... mode=... data={...}" line per buffer.
+dma_buffers() {
+  grep -o 'size=.*' /sys/kernel/tracing/trace
+}

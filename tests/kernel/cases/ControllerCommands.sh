@@ -4,7 +4,8 @@
 # Every TR-DOS read is one READ DATA of sectors 1..16 of 256 bytes (N=1, EOT=16) at 250
 # kbit/s (rate code 2), side 1 with head select 1 and head byte 0; a 40-track disk in an
 # 80-track drive is stepped to twice its cylinder; the PC probe reads 512-byte sectors (N=2);
-# a push formats 16 sectors of 256 bytes with the gap that makes the driver lay them out 2:1,
+# a push formats 16 sectors of 256 bytes with the gap that makes the driver lay them out 2:1
+# (the ID table it sends by DMA, seen through a kprobe: 1,9,2,10,... with head byte 0 on side 1),
 # writes and reads back with the read's fields; the second pass's re-seeks (from the cylinder
 # above, then through cylinder 0 after a controller reset) come before re-reads that each
 # reach the disk. The driver model, given the same operations, makes the same transfers field
@@ -24,7 +25,9 @@ guest() {
   step reseeks driver_calls backend $reseeks
   step write-verify driver_calls backend $write_verify
   # The last step: after QEMU's FORMAT every transfer would hang.
+  watch_dma
   step format driver_calls backend $format
+  step format-ids dma_buffers
 }
 
 # The backend operations of the steps (backend_calls.h), which the driver model runs too.
@@ -32,6 +35,36 @@ double_step="read:4,0,2,0,0 read:6,1,3,0,0"
 reseeks="read:5,0,5,0,0 header:6,0,0 read:5,0,5,0,0 recalibrate read:5,0,5,0,0"
 write_verify="write:3,1,3,0,0 read:3,1,3,0,0"
 format="format:7,1,7,0,0,2"
+
+# expect_format_ids IDS: the ID table of the one FORMAT (DMA to the controller, 16 x C H R N,
+# watch_dma) has these C, H, N for every sector, and, from the slot that holds R=1 (the driver
+# turns each track by 9 x cylinder + 3 x head slots), this order of R.
+expect_format_ids() {
+  local got
+  got=$(output_of format-ids | awk -F'[{}]' '
+    function hex(text,   i, value) {
+      text = tolower(substr(text, 3))
+      for (i = 1; i <= length(text); i++)
+        value = value * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
+      return value
+    }
+    /^size=0x40 / {
+      tables++
+      n = split($2, byte, ",")
+      for (i = 1; i <= n; i += 4) {
+        slot = (i - 1) / 4
+        c[hex(byte[i]) " " hex(byte[i + 1]) " " hex(byte[i + 3])] = 1
+        r[slot] = hex(byte[i + 2])
+        if (r[slot] == 1) first = slot
+      }
+    }
+    END {
+      for (key in c) { split(key, f, " "); ids = ids "C=" f[1] " H=" f[2] " N=" f[3] " " }
+      for (i = 0; i < 16; i++) order = order (i ? "," : "") r[(first + i) % 16]
+      print (tables == 1 ? "" : tables " tables: ") ids "from-slot-" first " R=" order
+    }')
+  [ "$got" = "$1" ] || fail "the format's ID table: $got, expected $1"
+}
 
 # The fields every TR-DOS sector command has: sectors 1..16 of 256 bytes, the read/write gap.
 trdos_fields="r=1 n=1 eot=16 gpl=32 dtl=255"
@@ -70,6 +103,8 @@ check() {
   expect_exit format 0
   expect_every format FORMAT-TRACK "head=1 n=1 sc=16 gpl=33 rate=2"
   expect_sent format "SEEK c=7"
+  expect_exit format-ids 0
+  expect_format_ids "C=7 H=0 N=1 from-slot-15 R=1,9,2,10,3,11,4,12,5,13,6,14,7,15,8,16"
 
   # shellcheck disable=SC2086 # the operations are words
   {
