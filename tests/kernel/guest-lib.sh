@@ -1,13 +1,23 @@
 # What the guest side of a case (cases/*.sh, function guest) uses. Everything it prints goes
 # to the second serial port, where run-guest reads it back.
 
-# step NAME COMMAND...: runs the command; its output and exit code become the step NAME.
+# step NAME COMMAND...: runs the command; its output and exit code become the step NAME. The
+# step's number goes to the parallel port first (the host traces what is written there), so
+# the controller commands after it in the trace are the step's (fdc_trace).
+steps=0
 step() {
   name=$1
   shift
+  steps=$((steps + 1))
+  mark_trace $((steps % 256))
   echo "@@step $name"
   "$@" 2>&1
   echo "@@exit $name $?"
+}
+
+# mark_trace N: one byte to the data register of the parallel port at 0x378 (/dev/port).
+mark_trace() {
+  printf "\\$(printf %03o "$1")" | dd of=/dev/port bs=1 seek=$((0x378)) conv=notrunc 2>/dev/null
 }
 
 # send_image NAME PATH: the image's SHA-256 for run-guest to compare with the disk's; the
@@ -64,4 +74,21 @@ as_user() {
   user=$1
   shift
   su "$user" -c "$*"
+}
+
+# watch_dma: from now on, the first 64 bytes of every buffer the driver hands the DMA
+# controller, through a kprobe on its DMA set-up (hard_dma_setup, arch/x86/include/asm/floppy.h,
+# called through fd_routine[] and so never inlined; its arguments in %di, %si, %dx): a FORMAT's
+# ID table, which goes by DMA and so is not in QEMU's trace of the ports.
+watch_dma() {
+  tracing=/sys/kernel/tracing
+  mount -t tracefs none $tracing &&
+    echo 'p:floppy_dma floppy:hard_dma_setup size=%si mode=%dx data=+0(%di):x8[64]' \
+      > $tracing/kprobe_events &&
+    echo 1 > $tracing/events/kprobes/floppy_dma/enable
+}
+
+# dma_buffers: what watch_dma saw, one "size=... mode=... data={...}" line per buffer.
+dma_buffers() {
+  grep -o 'size=.*' /sys/kernel/tracing/trace
 }

@@ -32,6 +32,8 @@ public:
     virtual int BeginFormat() = 0;                                      // FDFMTBEG
     virtual int FormatTrack(const format_descr& track) = 0;             // FDFMTTRK
     virtual int EndFormat() = 0;                                        // FDFMTEND
+    virtual int GetErrorLimits(floppy_max_errors& limits) = 0;          // FDGETMAXERRS
+    virtual int SetErrorLimits(const floppy_max_errors& limits) = 0;    // FDSETMAXERRS
 
     virtual long ReadAt(std::span<std::uint8_t> buffer, off_t offset) = 0;        // pread
     virtual long WriteAt(std::span<const std::uint8_t> buffer, off_t offset) = 0; // pwrite

@@ -1,5 +1,7 @@
 #include "linux_floppy_drive.h"
 
+#include "error_limits.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -38,9 +40,20 @@ LinuxFloppyDrive::LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyN
     Check(device_->GetDriveParameters(parameters), FloppyCall::Control);
     driveTracks_ = parameters.tracks;
     PolledState();
+    // Last: a constructor that throws runs no destructor to put the driver's limits back.
+    floppy_max_errors limits{};
+    Check(device_->GetErrorLimits(limits), FloppyCall::Control);
+    Check(device_->SetErrorLimits(OneCommandPerRead(limits)), FloppyCall::Control);
+    driverLimits_ = DriverLimits(limits);
 }
 
-LinuxFloppyDrive::~LinuxFloppyDrive() { device_->Close(); }
+// A copy that is cancelled ends here too: the signal only sets the cancel flag.
+LinuxFloppyDrive::~LinuxFloppyDrive() {
+    if (driverLimits_) {
+        device_->SetErrorLimits(*driverLimits_); // nothing else to do if even this fails
+    }
+    device_->Close();
+}
 
 void LinuxFloppyDrive::Check(int result, FloppyCall call) const {
     if (result < 0) {
@@ -51,6 +64,9 @@ void LinuxFloppyDrive::Check(int result, FloppyCall call) const {
 floppy_drive_struct LinuxFloppyDrive::Poll() {
     floppy_drive_struct state{};
     Check(device_->PollDriveState(state), FloppyCall::Control);
+    if ((state.flags & (FD_DISK_CHANGED | FD_VERIFY | FD_DISK_NEWCHANGE)) != 0) {
+        readBefore_.clear(); // perhaps another disk
+    }
     return state;
 }
 
@@ -201,7 +217,8 @@ bool LinuxFloppyDrive::ReadsPcSector(const floppy_struct& geometry, int physical
 }
 
 // One O_DIRECT read of the whole track is one multi-sector command for the controller: 2.5
-// turns of the disk on a 2:1 track. Only a failed track is re-read block by block.
+// turns of the disk on a 2:1 track. Only a failed track is re-read block by block, and a
+// retry of it only the blocks still missing.
 TrackData LinuxFloppyDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
     TrackData track;
     track.status.fill(SectorStatus::NotFound);
@@ -210,21 +227,68 @@ TrackData LinuxFloppyDrive::ReadTrack(const TrackAddress& address, DataRate rate
         return track;
     }
     Use(placement->choice);
-    StartFreshPass(placement->offset);
-    const bool whole = ReadDirect(placement->offset, buffer_.bytes);
-    touchedSinceFlush_.insert(placement->offset);
-    if (whole) {
-        track.bytes = buffer_.bytes;
-        track.status.fill(SectorStatus::Ok);
-        return track;
+    ReadBefore* before = ReadBeforeOf(*placement);
+    if (before == nullptr) {
+        StartFreshPass(placement->offset);
+        const bool whole = ReadDirect(placement->offset, buffer_.bytes);
+        touchedSinceFlush_.insert(placement->offset);
+        if (whole) {
+            track.bytes = buffer_.bytes;
+            track.status.fill(SectorStatus::Ok);
+            readBefore_.clear();
+            return track;
+        }
     }
-    // EIO names no sector: re-read each 512-byte block (a retry, so flushed first). A block
-    // that stays bad costs both of its sectors.
-    StartFreshPass(placement->offset);
+    track = ReadBlocks(*placement, before);
+    Remember(*placement, track);
+    return track;
+}
+
+// What this run read of the track before under the same geometry, when anything at all.
+LinuxFloppyDrive::ReadBefore* LinuxFloppyDrive::ReadBeforeOf(const Placement& placement) {
+    std::erase_if(readBefore_,
+                  [&](const ReadBefore& before) { return before.offset != placement.offset; });
+    for (ReadBefore& before : readBefore_) {
+        if (before.choice == placement.choice && std::ranges::find(before.good, true) !=
+                                                     before.good.end()) {
+            return &before;
+        }
+    }
+    return nullptr;
+}
+
+void LinuxFloppyDrive::Remember(const Placement& placement, const TrackData& track) {
+    auto before = std::ranges::find_if(readBefore_, [&](const ReadBefore& known) {
+        return known.choice == placement.choice;
+    });
+    if (before == readBefore_.end()) {
+        before = readBefore_.insert(readBefore_.end(), {placement.choice, placement.offset});
+    }
+    for (int block = 0; block < kBlocksPerTrack; ++block) {
+        if (track.status[std::size_t(block * kSectorsPerBlock)] == SectorStatus::Ok) {
+            before->good[std::size_t(block)] = true;
+            std::copy_n(track.bytes.begin() + long(block) * long(kBlockSize), kBlockSize,
+                        before->bytes.begin() + long(block) * long(kBlockSize));
+        }
+    }
+}
+
+// EIO names no sector: each 512-byte block is read on its own (a retry, so flushed first),
+// except those that read before. A block that stays bad costs both of its sectors.
+TrackData LinuxFloppyDrive::ReadBlocks(const Placement& placement, ReadBefore* before) {
+    TrackData track;
+    track.status.fill(SectorStatus::NotFound);
+    StartFreshPass(placement.offset);
     int goodBlocks = 0;
     for (int block = 0; block < kBlocksPerTrack; ++block) {
         const std::size_t start = std::size_t(block) * kBlockSize;
-        if (ReadDirect(placement->offset + off_t(start),
+        const bool readBefore = before != nullptr && before->good[std::size_t(block)];
+        if (readBefore) {
+            std::copy_n(before->bytes.begin() + long(start), kBlockSize,
+                        buffer_.bytes.begin() + long(start));
+        }
+        if (readBefore ||
+            ReadDirect(placement.offset + off_t(start),
                        std::span<std::uint8_t>(buffer_.bytes.data() + start, kBlockSize))) {
             std::copy_n(buffer_.bytes.begin() + long(start), kBlockSize,
                         track.bytes.begin() + long(start));
@@ -233,7 +297,7 @@ TrackData LinuxFloppyDrive::ReadTrack(const TrackAddress& address, DataRate rate
             ++goodBlocks;
         }
     }
-    touchedSinceFlush_.insert(placement->offset);
+    touchedSinceFlush_.insert(placement.offset);
     // No block at all is what a wrong head or cylinder byte gives: the headers don't match,
     // and the copy then tries the other head byte. Some blocks: the headers are there and
     // the rest failed for another reason, a CRC error most often.
@@ -253,6 +317,7 @@ void LinuxFloppyDrive::FormatTrack(int physicalCylinder, int side, DataRate rate
         throw HeadersNotFormattable(node_);
     }
     Use(placement->choice);
+    readBefore_.clear();
     if (!formatting_) {
         Check(device_->BeginFormat(), FloppyCall::Format);
         formatting_ = true;
@@ -272,6 +337,7 @@ LinuxFloppyDrive::WriteTrack(const TrackAddress& address, DataRate rate,
         return status;
     }
     Use(placement->choice);
+    readBefore_.clear();
     std::ranges::copy(data, buffer_.bytes.begin());
     const long result = device_->WriteAt(buffer_.bytes, placement->offset);
     touchedSinceFlush_.insert(placement->offset);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 // A PC floppy drive through the Linux floppy driver's block interface: FDSETPRM geometries,
 // O_DIRECT reads and writes of whole tracks, FDFMTTRK. The constructor opens the node
@@ -18,6 +19,10 @@
 // its own check for a geometry change can't be relied on to drop it, so FDFLUSH follows
 // every FDSETPRM, and a track read or written since the last flush is flushed before it is
 // read again (a retry or a verify): no cached byte ever answers for the disk.
+//
+// While it holds the drive, the driver tries each read once (error_limits.h): the copy's
+// retry plan decides the rest, and a retry of a track reads only the blocks that failed
+// before in this run; the driver's own limits are put back when the drive is let go.
 class LinuxFloppyDrive final : public Drive {
 public:
     LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyNode node);
@@ -56,11 +61,26 @@ private:
     floppy_drive_struct Poll();
     floppy_drive_struct PolledState();
 
+    // The blocks of one track that read in this run, under one geometry: a retry of it reads
+    // the others only. Forgotten when the track is written or formatted, when another track
+    // is read, and at any sign of a disk change.
+    struct ReadBefore {
+        GeometryChoice choice;
+        off_t offset = 0;
+        std::array<bool, kTrackSize / 512> good{};
+        std::array<std::uint8_t, kTrackSize> bytes{};
+    };
+    ReadBefore* ReadBeforeOf(const Placement& placement);
+    void Remember(const Placement& placement, const TrackData& track);
+    TrackData ReadBlocks(const Placement& placement, ReadBefore* before);
+
     std::unique_ptr<FloppyDevice> device_;
     FloppyNode node_;
     int driveTracks_ = 0;
     std::optional<GeometryChoice> geometry_;
     std::set<off_t> touchedSinceFlush_;
     bool formatting_ = false;
+    std::optional<floppy_max_errors> driverLimits_; // set while the program's are in force
+    std::vector<ReadBefore> readBefore_;
     DirectBuffer buffer_;
 };

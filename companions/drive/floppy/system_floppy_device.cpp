@@ -64,6 +64,14 @@ int SystemFloppyDevice::FormatTrack(const format_descr& track) {
 
 int SystemFloppyDevice::EndFormat() { return Result(ioctl(fd_, FDFMTEND)); }
 
+int SystemFloppyDevice::GetErrorLimits(floppy_max_errors& limits) {
+    return Result(ioctl(fd_, FDGETMAXERRS, &limits));
+}
+
+int SystemFloppyDevice::SetErrorLimits(const floppy_max_errors& limits) {
+    return Result(ioctl(fd_, FDSETMAXERRS, &limits));
+}
+
 long SystemFloppyDevice::ReadAt(std::span<std::uint8_t> buffer, off_t offset) {
     return Result(pread(fd_, buffer.data(), buffer.size(), offset));
 }

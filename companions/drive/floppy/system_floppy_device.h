@@ -22,6 +22,8 @@ public:
     int BeginFormat() override;
     int FormatTrack(const format_descr& track) override;
     int EndFormat() override;
+    int GetErrorLimits(floppy_max_errors& limits) override;
+    int SetErrorLimits(const floppy_max_errors& limits) override;
 
     long ReadAt(std::span<std::uint8_t> buffer, off_t offset) override;
     long WriteAt(std::span<const std::uint8_t> buffer, off_t offset) override;

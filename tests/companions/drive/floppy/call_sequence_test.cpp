@@ -1,5 +1,7 @@
 // The exact system calls of a pull and a push: one descriptor, a geometry only when it
-// changes and FDFLUSH after it, one read per track, FDFLUSH before any second look at a track.
+// changes and FDFLUSH after it, one read per track, FDFLUSH before any second look at a track;
+// the driver's limits on its own retries set to one command per read after the drive was
+// found with a disk, and put back at the end.
 #include "floppy_test_support.h"
 #include "silent_observer.h"
 
@@ -13,7 +15,11 @@ namespace {
 
 const std::vector<std::string> kOpening{
     "stat /dev/fd0", "open /dev/fd0 O_RDWR|O_NONBLOCK|O_EXCL|O_DIRECT|O_CLOEXEC",
-    "FDGETDRVPRM", "FDPOLLDRVSTAT"};
+    "FDGETDRVPRM", "FDPOLLDRVSTAT", "FDGETMAXERRS",
+    "FDSETMAXERRS abort=0 read_track=0 reset=1 recal=1 reporting=2"};
+// Debian's limits, as the driver had them.
+const std::string kDriverLimitsBack =
+    "FDSETMAXERRS abort=3 read_track=1 reset=2 recal=0 reporting=2";
 
 std::string SetPrm(unsigned head, unsigned track, unsigned stretch, unsigned rate) {
     char text[128];
@@ -70,7 +76,7 @@ TEST(CallSequence, PullOfASingleSidedFortyTrackDisk) {
     Append(expected, {SetPrm(1, 83, FD_SWAPSIDES, 0x3A), "FDFLUSH", At("pread 512", 0),
                       SetPrm(2, 83, 0, 0x3A), "FDFLUSH", At("pread 512", 0x1000),
                       At("pread 512", 0x50000), SetPrm(2, 41, FD_STRETCH, 0x3A), "FDFLUSH",
-                      At("pread 512", 0x28000), "close"});
+                      At("pread 512", 0x28000), kDriverLimitsBack, "close"});
     EXPECT_EQ(model.Calls(), expected);
 }
 
@@ -94,7 +100,7 @@ TEST(CallSequence, PushOfASingleSidedFortyTrackImageOntoABlankDisk) {
                           At("pwrite 4096", track * 0x1000), "FDFLUSH",
                           At("pread 4096", track * 0x1000)});
     }
-    Append(expected, {"FDFMTEND", "close"});
+    Append(expected, {"FDFMTEND", kDriverLimitsBack, "close"});
     EXPECT_EQ(model.Calls(), expected);
 }
 

@@ -1,5 +1,6 @@
 // Whole pulls and pushes through the floppy backend over the driver model, image bytes
 // compared, and the time they would take on a 300 rpm drive.
+#include "copy_failure.h"
 #include "file_bytes.h"
 #include "floppy_test_support.h"
 #include "pull_into_image.h"
@@ -11,6 +12,8 @@
 #include <ostream>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <tuple>
 
 namespace {
 
@@ -97,8 +100,9 @@ TEST(Pull, StandardDiskTakesAboutEightySeconds) {
 }
 
 // A second pass through the backend: one whole-track read of track 0 and of a listed track
-// that reads again; a track that stays bad is read again and again, each round after a
-// re-seek, down from the cylinder above where there is one (there is none above the last).
+// that reads again; a track that stays bad is read whole once, then block by block, and then
+// only its bad block, again and again, each round after a re-seek, down from the cylinder
+// above where there is one (there is none above the last).
 TEST(Pull, ASecondPassReadsOnlyTheListedTracks) {
     const TestDisk layout{{80, 2}};
     const auto image = TestImage(layout.geometry, 1);
@@ -123,12 +127,18 @@ TEST(Pull, ASecondPassReadsOnlyTheListedTracks) {
     ASSERT_TRUE(summary.secondPass.has_value());
     EXPECT_EQ(summary.secondPass->recovered, 2);
     EXPECT_EQ(summary.secondPass->remaining, 4);
-    // Track 0, track (20, 0), and 1 + 9 reads of each track that stays bad.
+    // Track 0, track (20, 0), and the first read of each track that stays bad; then its bad
+    // block (cylinder 61 sector 12, cylinder 79 sector 3; side 1 through FD_SWAPSIDES) in
+    // each of the 1 + 9 reads, and every good block of it once.
     EXPECT_EQ(std::ranges::count_if(model.Calls(),
                                     [](const std::string& call) {
                                         return call.starts_with("pread 4096 ");
                                     }),
-              1 + 1 + 2 * 10);
+              1 + 1 + 2);
+    EXPECT_EQ(std::ranges::count(model.Calls(), "pread 512 @ 0x3da00"), 10);
+    EXPECT_EQ(std::ranges::count(model.Calls(), "pread 512 @ 0x4f200"), 10);
+    EXPECT_EQ(std::ranges::count(model.Calls(), "pread 512 @ 0x3d800"), 1);
+    EXPECT_EQ(std::ranges::count(model.Calls(), "pread 512 @ 0x4f000"), 1);
     EXPECT_NE(std::ranges::find(model.Calls(), "pread 512 @ 0x3e000"), model.Calls().end());
     // Recalibrations: the middle round on cylinder 61, and all three on cylinder 79.
     EXPECT_EQ(std::ranges::count(model.Calls(), "FDRESET"), 1 + 3);
@@ -199,6 +209,57 @@ TEST(Push, StandardDiskWithVerifyTakesAboutThreeAndAHalfMinutes) {
     PushOver(model, TestImage({80, 2}, 1), {}, observer);
     EXPECT_GT(model.Seconds(), 180.0);
     EXPECT_LT(model.Seconds(), 230.0);
+}
+
+} // namespace
+
+namespace {
+
+// The driver's limits on its own retries are the programs' (one command per read) while a
+// pull has the drive, and the driver's own again when it lets the drive go, also when the
+// pull is cancelled: the limits stay with the drive after the program.
+TEST(Pull, PutsTheDriverLimitsBackAlsoWhenCancelled) {
+    const TestDisk layout{{40, 2}};
+    FloppyDriverModel model{RecordedDisk(TestImage(layout.geometry, 1), layout)};
+    const floppy_max_errors debian = model.ErrorLimits();
+    const ScratchFolder folder;
+    SilentObserver observer;
+    int tracks = 0;
+    unsigned abortDuringThePull = 99;
+    const auto cancelAfterFiveTracks = [&] {
+        abortDuringThePull = model.ErrorLimits().abort;
+        return ++tracks > 5;
+    };
+    EXPECT_THROW(PullIntoImage(*FloppyDriveOver(model), {}, folder.Path("disk.trd"), observer,
+                               cancelAfterFiveTracks),
+                 CopyFailure);
+    EXPECT_EQ(abortDuringThePull, 0u);
+    const floppy_max_errors after = model.ErrorLimits();
+    EXPECT_EQ(std::tie(after.abort, after.read_track, after.reset, after.recal, after.reporting),
+              std::tie(debian.abort, debian.read_track, debian.reset, debian.recal,
+                       debian.reporting));
+    EXPECT_EQ(debian.abort, 3u);
+}
+
+} // namespace
+
+namespace {
+
+// A program killed while it had the drive left its own limits there: the next one puts the
+// kernel's defaults back, not those.
+TEST(Pull, PutsTheKernelDefaultsBackAfterAKilledProgram) {
+    const TestDisk layout{{40, 1}};
+    FloppyDriverModel model{RecordedDisk(TestImage(layout.geometry, 1), layout)};
+    {   // the killed program: its descriptor is gone, its limits are not
+        auto device = model.NewDevice();
+        device->Open("/dev/fd0", O_RDWR);
+        device->SetErrorLimits({0, 0, 1, 1, 2});
+    }
+    SilentObserver observer;
+    PullOver(model, {}, observer);
+    const floppy_max_errors after = model.ErrorLimits();
+    EXPECT_EQ(std::tie(after.abort, after.read_track, after.reset, after.recal, after.reporting),
+              std::make_tuple(3u, 1u, 2u, 0u, 2u));
 }
 
 } // namespace

@@ -30,3 +30,19 @@ void DiskClock::WaitForIndex() {
         now_ += kRevolution - angle;
     }
 }
+
+// bad_flp_intr(): error e ends the command when e > abort, and then, or before the next try,
+// resets the controller when e > reset or recalibrates when e > recal; both take the head
+// out to cylinder 0 and back.
+void DiskClock::FailedCommand(const floppy_max_errors& limits, Failure failure) {
+    for (unsigned error = 1; error <= limits.abort + 1; ++error) {
+        if (failure == Failure::NotFound) {
+            Turns(kTurnsToGiveUp);
+        } else if (error > 1) {
+            Turns(1);
+        }
+        if (error > limits.reset || error > limits.recal) {
+            now_ += 2 * cylinder_ * kStep + kSettle;
+        }
+    }
+}

@@ -77,6 +77,13 @@ std::string SetGeometryCall(const floppy_struct& geometry) {
            " fmt_gap=" + Hex(geometry.fmt_gap);
 }
 
+std::string SetErrorLimitsCall(const floppy_max_errors& limits) {
+    return "FDSETMAXERRS abort=" + std::to_string(limits.abort) +
+           " read_track=" + std::to_string(limits.read_track) +
+           " reset=" + std::to_string(limits.reset) + " recal=" + std::to_string(limits.recal) +
+           " reporting=" + std::to_string(limits.reporting);
+}
+
 // One program's descriptor on the drive.
 class ModelDevice final : public FloppyDevice {
 public:
@@ -168,6 +175,19 @@ public:
             return -ENODEV;
         }
         return (model_.record_.flags & FD_DISK_WRITABLE) == 0 ? -EROFS : 0;
+    }
+    int GetErrorLimits(floppy_max_errors& limits) override {
+        model_.Log("FDGETMAXERRS");
+        limits = model_.errorLimits_;
+        return Descriptor();
+    }
+    int SetErrorLimits(const floppy_max_errors& limits) override {
+        model_.Log(SetErrorLimitsCall(limits));
+        if (const int refused = WriteIoctl(); refused != 0) {
+            return refused;
+        }
+        model_.errorLimits_ = limits;
+        return 0;
     }
     int FormatTrack(const format_descr& track) override {
         model_.Log("FDFMTTRK head=" + std::to_string(track.head) +
@@ -367,6 +387,22 @@ int FloppyDriverModel::ValidTransfer(const void* data, std::size_t length, off_t
     return (flags & O_DIRECT) != 0 && !aligned ? -EINVAL : 0;
 }
 
+// The command the driver sends for a transfer starting at this block, in the fields and the
+// order the kernel tests print for the real driver's (run-guest, transfers_of): the physical
+// cylinder the head is on, head select, C, H, R, N, EOT, the gap and the data-rate code.
+std::string FloppyDriverModel::TransferCommand(const char* name, int block) const {
+    const BlockPlace place = Locate(block);
+    const floppy_struct& geometry = *geometry_;
+    const int sizeCode = SizeCode(geometry);
+    return std::string(name) + " at=" + std::to_string(place.cylinder) +
+           " head=" + std::to_string(place.physicalHead) + " c=" + std::to_string(place.track) +
+           " h=" + std::to_string(place.head) +
+           " r=" + std::to_string((place.inTrack << 2 >> sizeCode) + int(FD_SECTBASE(&geometry))) +
+           " n=" + std::to_string(sizeCode) +
+           " eot=" + std::to_string(int(geometry.sect << 2 >> sizeCode)) +
+           " gpl=" + std::to_string(geometry.gap) + " rate=" + std::to_string(geometry.rate & 3);
+}
+
 bool FloppyDriverModel::Cached(int block) const {
     const int inCylinder = block % BlocksPerCylinder();
     return cache_.track == block / BlocksPerCylinder() && inCylinder >= cache_.first &&
@@ -411,17 +447,20 @@ std::vector<ModelSector*> FloppyDriverModel::SectorsOfBlock(int block) {
 }
 
 // A read that misses the cache reads on to the end of the cylinder, as the driver does
-// through its track buffer, and keeps what it got up to the first bad block.
-bool FloppyDriverModel::FillCache(int block) {
+// through its track buffer, and keeps what it got up to the first bad block; or, when the
+// driver's limits say so (read_track 0), only up to `end`, the end of what was asked for.
+bool FloppyDriverModel::FillCache(int block, int end, bool& crcError) {
     const int start = block % BlocksPerCylinder();
     cache_ = {block / BlocksPerCylinder(), start, start,
               std::vector<std::uint8_t>(std::size_t(BlocksPerCylinder()) * kBlockSize)};
-    for (int inCylinder = start; inCylinder < BlocksPerCylinder(); ++inCylinder) {
+    const int last = errorLimits_.read_track > 0 ? BlocksPerCylinder() : end;
+    for (int inCylinder = start; inCylinder < last; ++inCylinder) {
         const auto sectors = SectorsOfBlock(cache_.track * BlocksPerCylinder() + inCylinder);
         const bool good = !sectors.empty() && std::ranges::none_of(sectors, [](auto* sector) {
             return sector->crcError;
         });
         if (!good) {
+            crcError = !sectors.empty();
             break;
         }
         auto into = cache_.bytes.begin() + long(inCylinder) * kBlockSize;
@@ -439,7 +478,7 @@ long FloppyDriverModel::Read(std::span<std::uint8_t> buffer, off_t offset, int f
     }
     // Without a geometry the driver autodetects, and no standard PC format fits TR-DOS.
     if (!geometry_) {
-        clock_.FailedCommand();
+        clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
         return -EIO;
     }
     const off_t deviceSize = off_t(geometry_->size) * kBlockSize;
@@ -449,8 +488,17 @@ long FloppyDriverModel::Read(std::span<std::uint8_t> buffer, off_t offset, int f
     const long length = long(std::min<off_t>(off_t(buffer.size()), deviceSize - offset));
     for (long done = 0; done < length; done += kBlockSize) {
         const int block = int((offset + done) / kBlockSize);
-        if (!Cached(block) && !FillCache(block)) {
-            clock_.FailedCommand();
+        const int asked = int((offset + length - 1) / kBlockSize);
+        const int end = block / BlocksPerCylinder() == asked / BlocksPerCylinder()
+                            ? asked % BlocksPerCylinder() + 1
+                            : BlocksPerCylinder();
+        bool crcError = false;
+        if (!Cached(block)) {
+            commands_.push_back(TransferCommand("READ-DATA", block));
+        }
+        if (!Cached(block) && !FillCache(block, end, crcError)) {
+            clock_.FailedCommand(errorLimits_, crcError ? DiskClock::Failure::DataCrc
+                                                        : DiskClock::Failure::NotFound);
             return -EIO;
         }
         const auto from = cache_.bytes.begin() + long(block % BlocksPerCylinder()) * kBlockSize;
@@ -468,7 +516,7 @@ long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset
         return -EBADF;
     }
     if (!geometry_) {
-        clock_.FailedCommand();
+        clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
         return -EIO;
     }
     const off_t deviceSize = off_t(geometry_->size) * kBlockSize;
@@ -476,12 +524,13 @@ long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset
         return -ENOSPC;
     }
     const long length = long(std::min<off_t>(off_t(buffer.size()), deviceSize - offset));
+    commands_.push_back(TransferCommand("WRITE-DATA", int(offset / kBlockSize)));
     for (long done = 0; done < length; done += kBlockSize) {
         const int block = int((offset + done) / kBlockSize);
         const auto sectors = SectorsOfBlock(block);
         // A protected disk: the controller answers NW, which the driver turns into EIO.
         if (sectors.empty() || disk_->writeProtected) {
-            clock_.FailedCommand();
+            clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
             return -EIO;
         }
         const BlockPlace place = Locate(block);
@@ -526,10 +575,17 @@ int FloppyDriverModel::Format(const format_descr& request) {
     const int sizeCode = SizeCode(geometry);
     const int cylinder = PhysicalCylinder(geometry, int(request.track));
     if (!PrepareCommand(cylinder) || !disk_ || disk_->writeProtected) {
-        clock_.FailedCommand();
+        clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
         return -EIO;
     }
-    ModelTrack& track = disk_->At(cylinder, PhysicalHead(geometry, int(request.head)));
+    const int physicalHead = PhysicalHead(geometry, int(request.head));
+    commands_.push_back("FORMAT-TRACK at=" + std::to_string(cylinder) +
+                        " head=" + std::to_string(physicalHead) + " n=" + std::to_string(sizeCode) +
+                        " sc=" + std::to_string(int(geometry.sect << 2 >> sizeCode)) +
+                        " gpl=" + std::to_string(geometry.fmt_gap) +
+                        " fill=" + std::to_string(FD_FILL_BYTE) +
+                        " rate=" + std::to_string(geometry.rate & 3));
+    ModelTrack& track = disk_->At(cylinder, physicalHead);
     track = {geometry.rate & 3, {}, track.writesLost};
     for (int sector : DriverFormatOrder(geometry, request)) {
         track.slots.push_back({{int(request.track), int(request.head), sector},

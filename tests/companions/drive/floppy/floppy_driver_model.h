@@ -48,7 +48,15 @@ public:
     std::optional<ModelDisk>& Disk() { return disk_; }
     // What FDGETPRM reads back: the last geometry FDSETPRM took.
     const std::optional<floppy_struct>& CurrentGeometry() const { return geometry_; }
+    // What FDGETMAXERRS reads: the driver's limits on its own retries, Debian's until a
+    // program sets others; they stay with the drive when the program ends.
+    const floppy_max_errors& ErrorLimits() const { return errorLimits_; }
     const std::vector<std::string>& Calls() const { return calls_; }
+    // The controller commands that move data, as the driver would send them: one READ DATA
+    // per read that its track buffer doesn't answer, one WRITE DATA per write, one FORMAT
+    // TRACK per track, each as "NAME at=CYLINDER field=value ...". The driver's own tries of a
+    // failing command are not repeated here.
+    const std::vector<std::string>& Commands() const { return commands_; }
     double Seconds() const { return clock_.Seconds(); }
 
 private:
@@ -88,8 +96,9 @@ private:
     long Write(std::span<const std::uint8_t> buffer, off_t offset, int flags);
     int Format(const format_descr& track);
     int ValidTransfer(const void* data, std::size_t length, off_t offset, int flags) const;
+    std::string TransferCommand(const char* name, int block) const;
     bool Cached(int block) const;
-    bool FillCache(int block);
+    bool FillCache(int block, int end, bool& crcError);
     void StoreInCache(int block, std::span<const std::uint8_t> bytes);
     BlockPlace Locate(int block) const;
     // The sectors of one block on the disk, for reading or writing; null when one is missing.
@@ -112,7 +121,9 @@ private:
     bool changeLine_;
     int headCylinder_ = 0;
     DiskClock clock_;
+    floppy_max_errors errorLimits_{3, 1, 2, 0, 2}; // default_drive_params[] for every drive type
     std::vector<std::string> calls_;
+    std::vector<std::string> commands_;
     int openers_ = 0;
     int otherOpeners_ = 0;
     bool exclusiveHeld_ = false;
@@ -120,3 +131,5 @@ private:
 
 // How the model writes an FDSETPRM call into its record.
 std::string SetGeometryCall(const floppy_struct& geometry);
+// And an FDSETMAXERRS call.
+std::string SetErrorLimitsCall(const floppy_max_errors& limits);
