@@ -147,6 +147,10 @@ std::string SidecarLineWrong(int lineNumber, std::string_view line) {
            ") не годится: в ней должны быть номер дорожки образа и номер сектора 1..16";
 }
 
+std::string SidecarWithoutSectors() {
+    return "в нём нет ни одного сектора";
+}
+
 std::string UnreadListTooLong() {
     return "он длиннее любого такого списка";
 }

@@ -40,6 +40,7 @@ ImageFailure SclNotMade(const std::string& target, const std::string& reason);
 std::string SidecarWithoutHeader();
 std::string SidecarHeaderFieldWrong(std::string_view field);
 std::string SidecarLineWrong(int lineNumber, std::string_view line);
+std::string SidecarWithoutSectors();
 std::string UnreadListTooLong();
 // Why an earlier pull can't be continued, as a reason to go into a sentence:
 std::string UnreadListNotAFile(const std::string& path);
