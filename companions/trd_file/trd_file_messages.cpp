@@ -203,6 +203,12 @@ ImageFailure UnreadListNotWritten(const std::string& path, int error) {
                         "весь диск заново.");
 }
 
+CopyFailure CommitWaitCancelled(const std::string& target) {
+    return CopyFailure(ExitCode::Cancelled,
+                       "Остановлено, пока другая программа записывала образ в тот же файл " +
+                           Quoted(target) + ": этот образ не записан.");
+}
+
 ImageFailure SclNotMade(const std::string& target, const std::string& reason) {
     return ImageFailure(Quoted(target) + ": " + reason + ". Прежний файл образа не тронут.");
 }

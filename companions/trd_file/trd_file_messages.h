@@ -32,6 +32,8 @@ ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
 // `what` is the verb of the step that failed ("записать", "сохранить", ...).
 ImageFailure ImageNotWritten(const char* what, const std::string& target, int error);
+// A cancel while another program was putting its image into the same target.
+CopyFailure CommitWaitCancelled(const std::string& target);
 // A disk that no SCL file can hold; `reason` is TrdToScl's, with its hint to save it as .trd.
 ImageFailure SclNotMade(const std::string& target, const std::string& reason);
 
