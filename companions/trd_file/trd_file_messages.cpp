@@ -106,6 +106,28 @@ ImageFailure TargetLinksLeadNowhere(const std::string& target) {
                         "другое имя файла образа.");
 }
 
+namespace {
+
+// As `ls -l` shows them: rw-r--r--.
+std::string PermissionsText(unsigned mode) {
+    std::string text;
+    for (int shift = 6; shift >= 0; shift -= 3) {
+        text += (mode >> shift) & 4 ? 'r' : '-';
+        text += (mode >> shift) & 2 ? 'w' : '-';
+        text += (mode >> shift) & 1 ? 'x' : '-';
+    }
+    return text;
+}
+
+} // namespace
+
+ImageFailure TargetWriteProtected(const std::string& target, unsigned mode) {
+    return ImageFailure("Файл образа " + Quoted(target) + " защищён от записи (права " +
+                        PermissionsText(mode) +
+                        "): он не будет заменён, диск не читался. Разрешите запись в него "
+                        "(chmod u+w) или выберите другое имя.");
+}
+
 ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std::size_t longest) {
     return ImageFailure("Имя файла образа " + Quoted(target) + " слишком длинное: " +
                         std::to_string(length) + " байт, а в этой папке можно не больше " +

@@ -28,6 +28,8 @@ ImageFailure TargetIsAFolder(const std::string& target);
 // `mode` is the stat() mode of what the target is: a device, a FIFO, a socket.
 ImageFailure TargetNotAFile(const std::string& target, unsigned mode);
 ImageFailure TargetLinksLeadNowhere(const std::string& target);
+// A file without write permission for this user; `mode` is its stat() mode.
+ImageFailure TargetWriteProtected(const std::string& target, unsigned mode);
 ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std::size_t longest);
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
 // `what` is the verb of the step that failed ("записать", "сохранить", ...).
