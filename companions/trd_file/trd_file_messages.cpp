@@ -38,10 +38,6 @@ ImageFailure ImageWithoutInfoSector(const std::string& path, std::size_t size) {
                         " байт): в нём нет служебного сектора (дорожка 0, сектор 9).");
 }
 
-ImageFailure ImageShrank(const std::string& path) {
-    return ImageFailure("Файл образа " + Quoted(path) + " укоротился при чтении.");
-}
-
 ImageFailure ImageNotUsable(const std::string& path, const std::string& reason) {
     return ImageFailure("Образ " + Quoted(path) + " не годится для записи: " + reason + ".");
 }

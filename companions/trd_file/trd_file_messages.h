@@ -14,7 +14,6 @@ ImageFailure ImageNotRegularFile(const std::string& path);
 ImageFailure ImageEmpty(const std::string& path);
 ImageFailure ImageNotWholeSectors(const std::string& path, std::size_t size);
 ImageFailure ImageWithoutInfoSector(const std::string& path, std::size_t size);
-ImageFailure ImageShrank(const std::string& path);
 ImageFailure ImageNotUsable(const std::string& path, const std::string& reason);
 ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size,
                                     int cylinders, int sides, std::size_t typeSize);
