@@ -8,13 +8,16 @@
 #include "file_bytes.h"
 #include "scratch_folder.h"
 #include "unread_list_header.h"
+#include "wait_until.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-#include <thread>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +25,26 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Whether a program waits for the flock on the lock file in the folder: a "->" line of
+// /proc/locks names the file's inode.
+bool SomeoneWaitsForTheLock(const ScratchFolder& folder) {
+    const auto names = folder.Names();
+    const auto lock = std::ranges::find_if(
+        names, [](const std::string& name) { return name.starts_with(".ks-lock-"); });
+    struct stat info {};
+    if (lock == names.end() || stat(folder.Path(*lock).c_str(), &info) != 0) {
+        return false;
+    }
+    const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A worn disk in one drive: what its image and list must be.
 struct WornDisk {
@@ -105,7 +128,7 @@ TEST_P(WaitingForAnotherCommit, CommitsOnlyOnceTheOtherIsDone) {
     other.emplace(image);
     ChildProgram pull(kPullimg, {"A", "0", "0", named}, {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
     ASSERT_TRUE(pull.WaitForOutput("Дорожка 159 (", 30s));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitUntil([&] { return SomeoneWaitsForTheLock(folder); }, 30s));
     EXPECT_EQ(ReadFileBytes(image), older) << "committed while another program did";
     if (c.cancelled) {
         pull.Signal(SIGTERM);
