@@ -130,18 +130,6 @@ TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
 
 // --- Telling the disk: only sectors that hold data count -------------------------------------
 
-// A disk as most are: of track 0 only the first catalogue sector and the info sector hold
-// data, the other catalogue sectors and the rest of the track are zeros.
-std::vector<std::uint8_t> FewFilesDisk(unsigned seed) {
-    auto image = TestImage(kDefaultGeometry, seed);
-    for (int sector = 2; sector <= kSectorsPerTrack; ++sector) {
-        if (sector != kInfoSectorNumber) {
-            std::fill_n(image.begin() + (sector - 1) * kSectorSize, kSectorSize, std::uint8_t{0});
-        }
-    }
-    return image;
-}
-
 struct EvidenceCase {
     const char* name;
     std::vector<int> unreadFirst; // sectors of track 0 the first pass could not read
@@ -155,11 +143,11 @@ class TellingTheDisk : public testing::TestWithParam<EvidenceCase> {};
 
 TEST_P(TellingTheDisk, TakesItForTheSameOnlyOnSectorsThatHoldData) {
     const EvidenceCase& c = GetParam();
-    const auto first = FewFilesDisk(41);
+    const auto first = WithFewFilesTrackZero(TestImage(kDefaultGeometry, 41));
     auto now = first;
     if (!c.sameDisk) {
         // Another disk, formatted alike: every sector but the info sector differs.
-        now = FewFilesDisk(42);
+        now = WithFewFilesTrackZero(TestImage(kDefaultGeometry, 42));
         std::copy_n(first.begin() + kInfoSectorOffset, kSectorSize,
                     now.begin() + kInfoSectorOffset);
     }
