@@ -69,7 +69,7 @@ struct TrackOutcome {
 // keeps the rest from the earlier image.
 struct SecondPassPlan {
     int sectorsListed = 0;
-    int sectorsCompared = 0; // of track 0, good in both passes; none: the disk can't be told
+    int sectorsCompared = 0; // of track 0, good in both passes and alike
     std::vector<TrackPosition> tracksToRead; // in the order they are read, track 0 first
     std::vector<TrackPosition> tracksKept;
 };

@@ -182,10 +182,8 @@ std::vector<std::string> DiskContentsLines(const DiskContents& contents, FileLis
 
 std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan) {
     const std::string disk =
-        plan.sectorsCompared > 0
-            ? "Второй проход: диск тот же (дорожка 0 совпала с прежним образом, сверено секторов " +
-                  std::to_string(plan.sectorsCompared) + ")."
-            : "Второй проход: дорожку 0 сверить не с чем, считаю диск тем же.";
+        "Второй проход: диск тот же (дорожка 0 совпала с прежним образом, сверено секторов " +
+        std::to_string(plan.sectorsCompared) + ").";
     const std::size_t tracks = plan.tracksToRead.size() + plan.tracksKept.size();
     return {disk, "В прежнем образе нечитаемых секторов " + std::to_string(plan.sectorsListed) +
                       ": читаю заново дорожек " + std::to_string(plan.tracksToRead.size()) +
@@ -207,6 +205,13 @@ std::string SectorChangedLine(const ChangedSector& sector) {
 
 std::string TrackZeroDiffersReason(int sector) {
     return "сектор " + std::to_string(sector) + " дорожки 0 не такой, как в прежнем образе";
+}
+
+std::string TrackZeroTellsNothingReason(int sectorsWithData, int needed) {
+    return "не узнать, тот ли это диск: на дорожке 0 в обоих проходах прочитано секторов с "
+           "данными " +
+           std::to_string(sectorsWithData) + ", а нужно хотя бы " + std::to_string(needed) +
+           " (пустые сектора одинаковы на любом диске)";
 }
 
 std::string ImageSizeDiffersReason(std::size_t sizeNow, std::size_t sizeBefore) {

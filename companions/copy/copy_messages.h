@@ -44,6 +44,8 @@ std::string PushSummaryLine(const PushSummary& summary);
 
 // Why the disk in the drive is not the one an earlier pull read, as a reason in a sentence.
 std::string TrackZeroDiffersReason(int sector);
+// Too few sectors of track 0 that hold data were read in both passes to tell the disk.
+std::string TrackZeroTellsNothingReason(int sectorsWithData, int needed);
 std::string ImageSizeDiffersReason(std::size_t sizeNow, std::size_t sizeBefore);
 
 // What the copy's exit code means for the user, in one sentence.

@@ -162,14 +162,16 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
     contents.Finish(disk, UnreadableAddresses(summary));
     summary.contents = std::move(contents);
     summary.side1Conventions = reader.Side1ConventionsFound();
-    image.Commit();
-    if (request.afterCommit) {
+    image.Commit([&] {
+        if (!request.afterCommit) {
+            return;
+        }
         try {
-            request.afterCommit(summary);
+            request.afterCommit(summary, disk);
         } catch (const CopyFailure& failure) {
             summary.warnings.push_back(failure.what());
         }
-    }
+    });
     drive.Finish();
     if (second) {
         second->Finish(summary);

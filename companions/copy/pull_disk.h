@@ -7,15 +7,17 @@
 #include "image_writer.h"
 
 #include <functional>
+#include <span>
 
 struct PullRequest {
     HeadConvention head = HeadConvention::TrDos;
     DataRate rate = DataRate::Kbps250;
     // What an earlier pull left at the target, for a second pass (second_pass.h).
     EarlierPullLookup earlier{};
-    // Runs once the image is committed; a CopyFailure it throws becomes a warning of the
-    // summary, as the image stands.
-    std::function<void(const PullSummary&)> afterCommit{};
+    // Runs once the image is committed, before another program may commit into the same
+    // target, with the disk's bytes in .trd order (those of a .trd image); a CopyFailure it
+    // throws becomes a warning of the summary, as the image stands.
+    std::function<void(const PullSummary&, std::span<const std::uint8_t> disk)> afterCommit{};
 };
 
 // Reads the whole disk into the image: finds the rate, the geometry (disk-info sector, else

@@ -27,8 +27,8 @@ PullSummary PullIntoImage(Drive& drive, PullRequest request, const std::string& 
     // The writer checks the target first; only then is the earlier image read.
     AtomicTrdWriter image(imagePath);
     request.earlier = FindEarlierPull(imagePath);
-    request.afterCommit = [&](const PullSummary& summary) {
-        UpdateUnreadSidecar(imagePath, UnreadSectors(summary), summary.side1Conventions);
+    request.afterCommit = [&](const PullSummary& summary, std::span<const std::uint8_t> disk) {
+        UpdateUnreadSidecar(imagePath, disk, UnreadSectors(summary), summary.side1Conventions);
     };
     return PullDisk(drive, request, image, observer, cancelRequested);
 }

@@ -18,16 +18,35 @@ HeadConvention PreferredConvention(const EarlierPull& earlier, HeadConvention as
     return found.empty() ? asked : found.front();
 }
 
-// The sectors of track 0 good in both passes, compared; a refusal when one differs.
-std::variant<int, SecondPassRefusal> CompareTrackZero(const EarlierPull& earlier,
-                                                      const DiskGeometry& geometry,
-                                                      const TrackData& trackZero) {
+struct TrackZeroComparison {
+    int compared = 0;    // good in both passes, and alike
+    int holdingData = 0; // of those, not all one byte value
+};
+
+// Sectors all of one byte value (an empty catalogue sector, the unused rest of track 0) are the
+// same on most disks: only sectors that hold data tell one disk from another.
+bool HoldsData(std::span<const std::uint8_t, kSectorSize> sector) {
+    return std::ranges::any_of(sector, [&](std::uint8_t byte) { return byte != sector[0]; });
+}
+
+// On a TR-DOS disk the sectors of track 0 that hold data are the info sector and the
+// catalogue's first one(s). Either alone can be the same on two disks (two disks formatted
+// alike, copies of one master with different files added), both together hardly: the names,
+// places and lengths of the files and the free space all agree. A disk with fewer such
+// sectors good in both passes can't be told from another one.
+constexpr int kDataSectorsThatTellTheDisk = 2;
+
+// The sectors of track 0 good in both passes, compared: how many, and how many of them hold
+// data; a refusal when one differs.
+std::variant<TrackZeroComparison, SecondPassRefusal> CompareTrackZero(const EarlierPull& earlier,
+                                                                      const DiskGeometry& geometry,
+                                                                      const TrackData& trackZero) {
     if (earlier.image.size() != geometry.ImageSize()) {
         return SecondPassRefusal{
             false, ImageSizeDiffersReason(geometry.ImageSize(), earlier.image.size())};
     }
     const std::span<const std::uint8_t> before(earlier.image.data(), kTrackSize);
-    int compared = 0;
+    TrackZeroComparison comparison;
     for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
         if (!earlier.WasRead(0, sector) ||
             trackZero.status[std::size_t(sector - 1)] != SectorStatus::Ok) {
@@ -36,9 +55,14 @@ std::variant<int, SecondPassRefusal> CompareTrackZero(const EarlierPull& earlier
         if (!std::ranges::equal(SectorOf(before, sector), SectorOf(trackZero.bytes, sector))) {
             return SecondPassRefusal{true, TrackZeroDiffersReason(sector)};
         }
-        ++compared;
+        ++comparison.compared;
+        comparison.holdingData += HoldsData(SectorOf(before, sector)) ? 1 : 0;
     }
-    return compared;
+    if (comparison.holdingData < kDataSectorsThatTellTheDisk) {
+        return SecondPassRefusal{
+            false, TrackZeroTellsNothingReason(comparison.holdingData, kDataSectorsThatTellTheDisk)};
+    }
+    return comparison;
 }
 
 } // namespace
@@ -59,13 +83,10 @@ std::optional<SecondPass> SecondPass::Begin(Drive& drive, const PullRequest& req
         observer.SecondPassRefused(*refusal);
         return std::nullopt;
     }
-    // With nothing on track 0 to compare, the disk is taken for the same one: a second pass
-    // loses nothing of the earlier image, where an ordinary pull would lose every sector of it
-    // that fails now.
     SecondPass pass(drive, request, rate, geometry, *earlier, observer);
     SecondPassPlan plan;
     plan.sectorsListed = int(earlier->unread.sectors.size());
-    plan.sectorsCompared = std::get<int>(compared);
+    plan.sectorsCompared = std::get<TrackZeroComparison>(compared).compared;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         const TrackPosition position = PositionOfLogicalTrack(track, geometry.geometry);
         (pass.Rereads(track) ? plan.tracksToRead : plan.tracksKept).push_back(position);

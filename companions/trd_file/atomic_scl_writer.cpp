@@ -42,7 +42,7 @@ void AtomicSclWriter::WriteTrack(int logicalTrack, std::span<const std::uint8_t,
     std::ranges::copy(data, disk_.begin() + std::ptrdiff_t(offset));
 }
 
-void AtomicSclWriter::Commit() {
+void AtomicSclWriter::Commit(const std::function<void()>& alongside) {
     if (!catalogue_) {
         throw std::logic_error("an SCL image was committed before the disk's catalogue was read");
     }
@@ -51,5 +51,5 @@ void AtomicSclWriter::Commit() {
         throw SclNotMade(file_.TargetPath(), problem->reason);
     }
     file_.WriteAt(0, std::get<std::vector<std::uint8_t>>(made));
-    file_.Commit();
+    file_.Commit(alongside);
 }

@@ -24,7 +24,7 @@ public:
     bool KeepsOnlyFiles() const override { return true; }
     std::optional<std::size_t> OffsetOf(SectorAddress address) const override;
     void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) override;
-    void Commit() override;
+    void Commit(const std::function<void()>& alongside) override;
 
 private:
     ImageReplacement file_;

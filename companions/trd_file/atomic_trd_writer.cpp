@@ -10,4 +10,6 @@ void AtomicTrdWriter::WriteTrack(int logicalTrack, std::span<const std::uint8_t,
     file_.WriteAt(std::size_t(logicalTrack) * kTrackSize, data);
 }
 
-void AtomicTrdWriter::Commit() { file_.Commit(); }
+void AtomicTrdWriter::Commit(const std::function<void()>& alongside) {
+    file_.Commit(alongside);
+}

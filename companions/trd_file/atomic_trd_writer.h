@@ -14,7 +14,7 @@ public:
 
     std::optional<std::size_t> OffsetOf(SectorAddress address) const override;
     void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) override;
-    void Commit() override;
+    void Commit(const std::function<void()>& alongside) override;
 
 private:
     ImageReplacement file_;

@@ -117,6 +117,12 @@ void WriteAtomically(const std::string& path, const std::string& text, mode_t mo
     }
 }
 
+// The list may be read by whoever may read the image.
+mode_t ListMode(const std::string& imagePath) {
+    struct stat info {};
+    return stat(imagePath.c_str(), &info) == 0 ? info.st_mode & 0666 : 0644;
+}
+
 } // namespace
 
 bool EarlierPull::WasRead(int logicalTrack, int sector) const {
@@ -162,7 +168,8 @@ EarlierPullLookup FindEarlierPull(const std::string& imagePath) {
     return earlier;
 }
 
-void UpdateUnreadSidecar(const std::string& imagePath, std::vector<ImageSector> unread,
+void UpdateUnreadSidecar(const std::string& imagePath, std::span<const std::uint8_t> image,
+                         std::vector<ImageSector> unread,
                          const std::vector<HeadConvention>& side1Conventions) {
     const std::string sidecarPath = UnreadSidecarPath(imagePath);
     if (unread.empty()) {
@@ -170,20 +177,10 @@ void UpdateUnreadSidecar(const std::string& imagePath, std::vector<ImageSector> 
         unlink(sidecarPath.c_str());
         return;
     }
-    // The list describes the image as it now lies on the disk, read back after the commit.
-    const Descriptor imageFile(OpenForReading(imagePath));
-    if (imageFile.Get() < 0) {
-        throw UnreadListNotWritten(sidecarPath, errno);
-    }
-    const auto info = RegularFile(imageFile.Get());
-    const auto image = info ? ReadAll(imageFile.Get(), std::size_t(info->st_size)) : std::nullopt;
-    if (!image) {
-        throw UnreadListNotWritten(sidecarPath, info ? errno : EIO);
-    }
     UnreadSidecar sidecar;
-    sidecar.imageSize = image->size();
-    sidecar.imageFingerprint = ImageFingerprint(*image);
+    sidecar.imageSize = image.size();
+    sidecar.imageFingerprint = ImageFingerprint(image);
     sidecar.side1Conventions = side1Conventions;
     sidecar.sectors = std::move(unread);
-    WriteAtomically(sidecarPath, FormatUnreadSidecar(sidecar), info->st_mode & 0666);
+    WriteAtomically(sidecarPath, FormatUnreadSidecar(sidecar), ListMode(imagePath));
 }

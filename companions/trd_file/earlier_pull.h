@@ -3,6 +3,7 @@
 #include "unread_sidecar.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,6 +34,8 @@ EarlierPullLookup FindEarlierPull(const std::string& imagePath);
 
 // After an image was committed: writes its list beside it atomically (a temporary file renamed
 // over the old list) when sectors stayed unreadable, and removes an old list when none did.
+// The list names `image`, the bytes just committed, not whatever lies under the name by now.
 // Throws ImageFailure when the list can't be written.
-void UpdateUnreadSidecar(const std::string& imagePath, std::vector<ImageSector> unread,
+void UpdateUnreadSidecar(const std::string& imagePath, std::span<const std::uint8_t> image,
+                         std::vector<ImageSector> unread,
                          const std::vector<HeadConvention>& side1Conventions);

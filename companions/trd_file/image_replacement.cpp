@@ -1,5 +1,6 @@
 #include "image_replacement.h"
 
+#include "commit_lock.h"
 #include "image_target.h"
 #include "trd_file_messages.h"
 
@@ -44,12 +45,17 @@ void ImageReplacement::WriteAt(std::size_t offset, std::span<const std::uint8_t>
     }
 }
 
-void ImageReplacement::Commit() {
+void ImageReplacement::Commit(const std::function<void()>& alongside) {
+    // Flushed before the lock is taken: that is the slow part, and needs no lock.
     if (const int error = replacement_.Flush()) {
         ThrowWriteError("сохранить", error);
     }
+    const CommitLock lock(resolvedPath_);
     if (const int error = replacement_.PutInPlaceOf(resolvedPath_)) {
         ThrowWriteError("поставить на место", error);
+    }
+    if (alongside) {
+        alongside();
     }
 }
 

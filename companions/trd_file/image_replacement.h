@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -23,7 +24,9 @@ public:
     const std::string& TargetPath() const { return targetPath_; }
 
     void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
-    void Commit();
+    // Puts the new file in place, then runs `alongside` (what goes with the image, its list)
+    // while no other program commits into the same target (commit_lock.h).
+    void Commit(const std::function<void()>& alongside = {});
 
 private:
     [[noreturn]] void ThrowWriteError(const char* what, int error) const;

@@ -3,6 +3,7 @@
 #include "file_replacement.h"
 #include "trd_file_messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -37,8 +38,30 @@ void CheckNameLength(const std::string& named, const std::string& path) {
     }
 }
 
-} // namespace
+bool InGroup(gid_t group) {
+    if (getegid() == group) {
+        return true;
+    }
+    std::vector<gid_t> groups(std::size_t(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(std::size_t(std::max(getgroups(int(groups.size()), groups.data()), 0)));
+    return std::ranges::find(groups, group) != groups.end();
+}
 
+// A file whose write permission the user took away is one to keep, as `mv` and `cp` ask before
+// replacing it: judged by the mode bits that apply to this user, and for root, who may write
+// anything, by the owner's.
+bool IsWriteProtected(const struct stat& info) {
+    const uid_t user = geteuid();
+    if (user == 0 || user == info.st_uid) {
+        return (info.st_mode & S_IWUSR) == 0;
+    }
+    if (InGroup(info.st_gid)) {
+        return (info.st_mode & S_IWGRP) == 0;
+    }
+    return (info.st_mode & S_IWOTH) == 0;
+}
+
+} // namespace
 
 std::string ResolveImageTarget(const std::string& named) {
     std::string path = named;
@@ -66,6 +89,9 @@ std::string ResolveImageTarget(const std::string& named) {
         }
         if (!S_ISREG(info.st_mode)) {
             throw TargetNotAFile(named, info.st_mode);
+        }
+        if (IsWriteProtected(info)) {
+            throw TargetWriteProtected(named, info.st_mode);
         }
         return path;
     }

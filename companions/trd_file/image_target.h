@@ -7,5 +7,5 @@
 // links stay); a new name is fine where its folder exists. Throws ImageFailure for a folder,
 // for anything that is not a regular file (a device, a FIFO, a socket: writing an image would
 // replace the node), for links that lead nowhere in the end, and for a name longer than the
-// folder allows.
+// folder allows, and for a file whose write permission this user does not have (mode 0444).
 std::string ResolveImageTarget(const std::string& named);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -23,6 +24,8 @@ public:
     // Where the sector's bytes sit in the image made; none when the image doesn't keep it.
     virtual std::optional<std::size_t> OffsetOf(SectorAddress address) const = 0;
     virtual void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) = 0;
-    // Puts the new image in the target's place; throws ImageFailure when it can't.
-    virtual void Commit() = 0;
+    // Puts the new image in the target's place, then runs `alongside` (the list that goes with
+    // it) before any other program may commit into the same target; throws ImageFailure when
+    // the image can't be put in place.
+    virtual void Commit(const std::function<void()>& alongside) = 0;
 };

@@ -38,10 +38,6 @@ ImageFailure ImageWithoutInfoSector(const std::string& path, std::size_t size) {
                         " байт): в нём нет служебного сектора (дорожка 0, сектор 9).");
 }
 
-ImageFailure ImageShrank(const std::string& path) {
-    return ImageFailure("Файл образа " + Quoted(path) + " укоротился при чтении.");
-}
-
 ImageFailure ImageNotUsable(const std::string& path, const std::string& reason) {
     return ImageFailure("Образ " + Quoted(path) + " не годится для записи: " + reason + ".");
 }
@@ -106,6 +102,28 @@ ImageFailure TargetLinksLeadNowhere(const std::string& target) {
                         "другое имя файла образа.");
 }
 
+namespace {
+
+// As `ls -l` shows them: rw-r--r--.
+std::string PermissionsText(unsigned mode) {
+    std::string text;
+    for (int shift = 6; shift >= 0; shift -= 3) {
+        text += (mode >> shift) & 4 ? 'r' : '-';
+        text += (mode >> shift) & 2 ? 'w' : '-';
+        text += (mode >> shift) & 1 ? 'x' : '-';
+    }
+    return text;
+}
+
+} // namespace
+
+ImageFailure TargetWriteProtected(const std::string& target, unsigned mode) {
+    return ImageFailure("Файл образа " + Quoted(target) + " защищён от записи (права " +
+                        PermissionsText(mode) +
+                        "): он не будет заменён, диск не читался. Разрешите запись в него "
+                        "(chmod u+w) или выберите другое имя.");
+}
+
 ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std::size_t longest) {
     return ImageFailure("Имя файла образа " + Quoted(target) + " слишком длинное: " +
                         std::to_string(length) + " байт, а в этой папке можно не больше " +
@@ -145,6 +163,10 @@ std::string SidecarHeaderFieldWrong(std::string_view field) {
 std::string SidecarLineWrong(int lineNumber, std::string_view line) {
     return "строка " + std::to_string(lineNumber) + " (" + Quoted(line) +
            ") не годится: в ней должны быть номер дорожки образа и номер сектора 1..16";
+}
+
+std::string SidecarWithoutSectors() {
+    return "в нём нет ни одного сектора";
 }
 
 std::string UnreadListTooLong() {
@@ -197,6 +219,12 @@ ImageFailure UnreadListNotWritten(const std::string& path, int error) {
     }
     return ImageFailure(message + " Без этого списка повторное чтение в этот образ прочитает " +
                         "весь диск заново.");
+}
+
+CopyFailure CommitWaitCancelled(const std::string& target) {
+    return CopyFailure(ExitCode::Cancelled,
+                       "Остановлено, пока другая программа записывала образ в тот же файл " +
+                           Quoted(target) + ": этот образ не записан.");
 }
 
 ImageFailure SclNotMade(const std::string& target, const std::string& reason) {

@@ -14,7 +14,6 @@ ImageFailure ImageNotRegularFile(const std::string& path);
 ImageFailure ImageEmpty(const std::string& path);
 ImageFailure ImageNotWholeSectors(const std::string& path, std::size_t size);
 ImageFailure ImageWithoutInfoSector(const std::string& path, std::size_t size);
-ImageFailure ImageShrank(const std::string& path);
 ImageFailure ImageNotUsable(const std::string& path, const std::string& reason);
 ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size,
                                     int cylinders, int sides, std::size_t typeSize);
@@ -28,10 +27,14 @@ ImageFailure TargetIsAFolder(const std::string& target);
 // `mode` is the stat() mode of what the target is: a device, a FIFO, a socket.
 ImageFailure TargetNotAFile(const std::string& target, unsigned mode);
 ImageFailure TargetLinksLeadNowhere(const std::string& target);
+// A file without write permission for this user; `mode` is its stat() mode.
+ImageFailure TargetWriteProtected(const std::string& target, unsigned mode);
 ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std::size_t longest);
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
 // `what` is the verb of the step that failed ("записать", "сохранить", ...).
 ImageFailure ImageNotWritten(const char* what, const std::string& target, int error);
+// A cancel while another program was putting its image into the same target.
+CopyFailure CommitWaitCancelled(const std::string& target);
 // A disk that no SCL file can hold; `reason` is TrdToScl's, with its hint to save it as .trd.
 ImageFailure SclNotMade(const std::string& target, const std::string& reason);
 
@@ -40,6 +43,7 @@ ImageFailure SclNotMade(const std::string& target, const std::string& reason);
 std::string SidecarWithoutHeader();
 std::string SidecarHeaderFieldWrong(std::string_view field);
 std::string SidecarLineWrong(int lineNumber, std::string_view line);
+std::string SidecarWithoutSectors();
 std::string UnreadListTooLong();
 // Why an earlier pull can't be continued, as a reason to go into a sentence:
 std::string UnreadListNotAFile(const std::string& path);

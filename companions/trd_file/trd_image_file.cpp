@@ -7,7 +7,6 @@
 #include "trd_file_messages.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,10 +16,15 @@
 namespace {
 
 // The largest SCL file whose files fit on a fresh 80 x 2 disk: a full catalogue, every sector
-// but those of track 0, and the 4-byte checksum. Anything longer is refused before it is read.
+// but those of track 0, and the 4-byte checksum. Anything longer is refused.
 constexpr std::size_t kLargestScl = kSclSignature.size() + 1 +
                                     std::size_t(kSclMaxFiles) * kSclHeaderSize +
                                     std::size_t(kSclMaxSectors) * kSectorSize + 4;
+
+// The largest .trd any disk type holds: 80 cylinders, 2 sides.
+constexpr std::size_t kLargestTrd =
+    std::size_t(kDefaultGeometry.cylinders) * std::size_t(kDefaultGeometry.sides) * kTrackSize;
+constexpr std::size_t kLargestImageFile = std::max(kLargestTrd, kLargestScl);
 
 // Non-blocking, so a FIFO or a device named as the image can't hold the program before the
 // check below refuses it.
@@ -44,11 +48,12 @@ void CheckTrdSize(std::size_t size, const std::string& path) {
     }
 }
 
-// Reads exactly into.size() bytes at offset, or fewer only at the end of the file.
-std::size_t ReadAt(int fd, std::span<std::uint8_t> into, off_t offset, const std::string& path) {
+// Up to `most` bytes from the start, fewer where the file ends.
+std::vector<std::uint8_t> ReadUpTo(int fd, std::size_t most, const std::string& path) {
+    std::vector<std::uint8_t> bytes(most);
     std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t got = pread(fd, into.data() + done, into.size() - done, offset + off_t(done));
+    while (done < most) {
+        const ssize_t got = read(fd, bytes.data() + done, most - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -60,62 +65,74 @@ std::size_t ReadAt(int fd, std::span<std::uint8_t> into, off_t offset, const std
         }
         done += std::size_t(got);
     }
-    return done;
+    bytes.resize(done);
+    return bytes;
 }
 
-} // namespace
+struct WholeFile {
+    std::vector<std::uint8_t> bytes; // all of it, or one byte more than any image
+    std::size_t size = 0;            // of the file, for the message when it is too large
+};
 
-TrdImageFile::TrdImageFile(const std::string& path) : path_(path), fd_(OpenImage(path)) {
+// The whole file, read once: what is checked is what is written, however the file changes
+// while the disk is written (cut short, rewritten in place).
+WholeFile ReadImageFile(const std::string& path) {
+    const int fd = OpenImage(path);
     try {
         struct stat info {};
-        if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             throw ImageNotRegularFile(path);
         }
-        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-        size_ = std::size_t(info.st_size);
-        std::array<std::uint8_t, kSclSignature.size()> start{};
-        const std::size_t got = ReadAt(fd_, start, 0, path);
-        if (HasSclSignature(std::span(start).first(got))) {
-            LayOutScl(path);
-        } else {
-            CheckTrd(path);
-        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        WholeFile file;
+        file.bytes = ReadUpTo(fd, kLargestImageFile + 1, path);
+        // A file longer than any image is read only that far.
+        file.size = file.bytes.size() > kLargestImageFile
+                        ? std::max(file.bytes.size(), std::size_t(info.st_size))
+                        : file.bytes.size();
+        close(fd);
+        return file;
     } catch (...) {
-        close(fd_);
+        close(fd);
         throw;
     }
 }
 
-TrdImageFile::~TrdImageFile() { close(fd_); }
+} // namespace
 
-void TrdImageFile::CheckTrd(const std::string& path) {
-    CheckTrdSize(size_, path);
-    std::array<std::uint8_t, kSectorSize> sector{};
-    if (ReadAt(fd_, sector, off_t(kInfoSectorOffset), path) != sector.size()) {
-        throw ImageShrank(path);
-    }
-    TakeInfoSector(sector, path);
-    if (size_ > geometry_.ImageSize()) {
-        throw ImageLargerThanItsType(path, size_, geometry_.cylinders, geometry_.sides,
-                                     geometry_.ImageSize());
+TrdImageFile::TrdImageFile(const std::string& path) {
+    WholeFile file = ReadImageFile(path);
+    if (HasSclSignature(std::span(file.bytes).first(std::min(file.bytes.size(),
+                                                              kSclSignature.size())))) {
+        LayOutScl(path, file.bytes, file.size);
+    } else {
+        CheckTrd(path, std::move(file.bytes), file.size);
     }
 }
 
-void TrdImageFile::LayOutScl(const std::string& path) {
-    if (size_ > kLargestScl) {
-        throw SclLargerThanAnyDisk(path, size_, kLargestScl);
+void TrdImageFile::CheckTrd(const std::string& path, std::vector<std::uint8_t> bytes,
+                            std::size_t size) {
+    CheckTrdSize(size, path);
+    TakeInfoSector(std::span(bytes).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
+    if (size > geometry_.ImageSize()) {
+        throw ImageLargerThanItsType(path, size, geometry_.cylinders, geometry_.sides,
+                                     geometry_.ImageSize());
     }
-    std::vector<std::uint8_t> scl(size_);
-    if (ReadAt(fd_, scl, 0, path) != size_) {
-        throw ImageShrank(path);
+    disk_ = std::move(bytes);
+}
+
+void TrdImageFile::LayOutScl(const std::string& path, std::span<const std::uint8_t> scl,
+                             std::size_t size) {
+    if (size > kLargestScl) {
+        throw SclLargerThanAnyDisk(path, size, kLargestScl);
     }
     const auto parsed = ParseScl(scl);
     if (const auto* problem = std::get_if<SclProblem>(&parsed)) {
         throw SclNotUsable(path, problem->reason);
     }
-    laidOut_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
-    size_ = laidOut_.size();
-    TakeInfoSector(std::span(laidOut_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
+    disk_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
+    fromScl_ = true;
+    TakeInfoSector(std::span(disk_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
 }
 
 void TrdImageFile::TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector,
@@ -131,11 +148,9 @@ void TrdImageFile::TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sec
 void TrdImageFile::ReadTrack(int logicalTrack, std::span<std::uint8_t, kTrackSize> into) const {
     const std::size_t offset = std::size_t(logicalTrack) * kTrackSize;
     std::size_t got = 0;
-    if (laidOut_.empty()) {
-        got = ReadAt(fd_, into, off_t(offset), path_);
-    } else if (offset < laidOut_.size()) {
-        got = std::min<std::size_t>(kTrackSize, laidOut_.size() - offset);
-        std::copy_n(laidOut_.begin() + std::ptrdiff_t(offset), got, into.begin());
+    if (offset < disk_.size()) {
+        got = std::min<std::size_t>(kTrackSize, disk_.size() - offset);
+        std::copy_n(disk_.begin() + std::ptrdiff_t(offset), got, into.begin());
     }
     std::fill(into.begin() + std::ptrdiff_t(got), into.end(), std::uint8_t{0});
 }

@@ -150,6 +150,10 @@ std::variant<UnreadSidecar, SidecarTextProblem> ParseUnreadSidecar(std::string_v
         }
         sidecar.sectors.push_back(*sector);
     }
+    // A pull with no unreadable sector removes its list instead of writing an empty one.
+    if (sidecar.sectors.empty()) {
+        return SidecarTextProblem{SidecarWithoutSectors()};
+    }
     std::ranges::sort(sidecar.sectors);
     const auto repeated = std::ranges::unique(sidecar.sectors);
     sidecar.sectors.erase(repeated.begin(), repeated.end());

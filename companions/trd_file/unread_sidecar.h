@@ -23,7 +23,8 @@
 // image the list belongs to (so a list beside an image it no longer describes, after an edit,
 // another disk or a crash between the two files, is never trusted), and the head bytes side 1
 // was found with ("0", "1", "0,1", or "-" when none). Then one line per unreadable sector:
-// its logical track (cylinder * 2 + side on two-sided disks) and its number 1..16, ascending.
+// its logical track (cylinder * 2 + side on two-sided disks) and its number 1..16, ascending;
+// at least one, as a pull that read every sector removes its list.
 
 // A sector of a .trd image.
 struct ImageSector {

@@ -52,3 +52,13 @@ std::vector<std::uint8_t> WithZeroedSectors(std::vector<std::uint8_t> image,
     }
     return image;
 }
+
+std::vector<std::uint8_t> WithFewFilesTrackZero(std::vector<std::uint8_t> image) {
+    for (int sector = 2; sector <= kSectorsPerTrack; ++sector) {
+        if (sector != kInfoSectorNumber) {
+            std::fill_n(image.begin() + std::ptrdiff_t(sector - 1) * kSectorSize, kSectorSize,
+                        std::uint8_t{0});
+        }
+    }
+    return image;
+}

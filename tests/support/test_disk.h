@@ -48,6 +48,10 @@ std::vector<std::uint8_t> TestImage(const DiskGeometry& geometry,
 // The same with the disk type of the geometry.
 std::vector<std::uint8_t> TestImage(const DiskGeometry& geometry, unsigned seed);
 
+// The image with track 0 as on most disks, of few files: only the catalogue's first sector and
+// the info sector hold data, the other catalogue sectors and the rest of the track are zeros.
+std::vector<std::uint8_t> WithFewFilesTrackZero(std::vector<std::uint8_t> image);
+
 // The image with the listed sectors zero-filled, as a pull leaves unreadable ones.
 std::vector<std::uint8_t> WithZeroedSectors(std::vector<std::uint8_t> image,
                                             const DiskGeometry& geometry,

@@ -1,6 +1,7 @@
 // Pulls into an image an earlier pull left with unreadable sectors, over a modelled disk whose
 // reads are counted track by track.
 #include "copy_failure.h"
+#include "disk_info_sector.h"
 #include "fake_drive.h"
 #include "file_bytes.h"
 #include "pull_into_image.h"
@@ -127,6 +128,69 @@ TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
     EXPECT_EQ(target.SidecarText(), UnreadListHeader(image) + "14 1\n");
 }
 
+// --- Telling the disk: only sectors that hold data count -------------------------------------
+
+struct EvidenceCase {
+    const char* name;
+    std::vector<int> unreadFirst; // sectors of track 0 the first pass could not read
+    bool sameDisk;                // else another disk whose info sector is the same
+    std::string event;
+
+    friend void PrintTo(const EvidenceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TellingTheDisk : public testing::TestWithParam<EvidenceCase> {};
+
+TEST_P(TellingTheDisk, TakesItForTheSameOnlyOnSectorsThatHoldData) {
+    const EvidenceCase& c = GetParam();
+    const auto first = WithFewFilesTrackZero(TestImage(kDefaultGeometry, 41));
+    auto now = first;
+    if (!c.sameDisk) {
+        // Another disk, formatted alike: every sector but the info sector differs.
+        now = WithFewFilesTrackZero(TestImage(kDefaultGeometry, 42));
+        std::copy_n(first.begin() + kInfoSectorOffset, kSectorSize,
+                    now.begin() + kInfoSectorOffset);
+    }
+    TestDisk worn{.crcErrors = {{30, 1, 4}}};
+    for (int sector : c.unreadFirst) {
+        worn.crcErrors.push_back({0, 0, sector});
+    }
+    Target target;
+    FakeDrive firstDrive;
+    firstDrive.Format(worn, first);
+    RecordingObserver ignored;
+    target.Pull(firstDrive, ignored);
+
+    FakeDrive drive;
+    drive.Format({}, now);
+    RecordingObserver observer;
+    const PullSummary summary = target.Pull(drive, observer);
+
+    EXPECT_TRUE(observer.Saw(c.event)) << testing::PrintToString(observer.events);
+    EXPECT_EQ(summary.secondPass.has_value(), c.sameDisk);
+    EXPECT_EQ(TracksRead(drive).size(), c.sameDisk ? 2u : 160u);
+    EXPECT_EQ(target.ImageBytes(), now);
+    EXPECT_FALSE(target.HasSidecar());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TellingTheDisk,
+    testing::Values(
+        // Catalogue and info sector unreadable before: the empty sectors left prove nothing.
+        EvidenceCase{"OnlyEmptySectorsToCompare", {1, 9}, false,
+                     "second pass refused: Второго прохода не будет: не узнать, тот ли это "
+                     "диск: на дорожке 0 в обоих проходах прочитано секторов с данными 0, а "
+                     "нужно хотя бы 2 (пустые сектора одинаковы на любом диске); образ будет "
+                     "заменён."},
+        EvidenceCase{"OnlyTheInfoSectorToCompare", {1}, false,
+                     "second pass refused: Второго прохода не будет: не узнать, тот ли это "
+                     "диск: на дорожке 0 в обоих проходах прочитано секторов с данными 1, а "
+                     "нужно хотя бы 2 (пустые сектора одинаковы на любом диске); образ будет "
+                     "заменён."},
+        EvidenceCase{"CatalogueAndInfoSector", {10}, true,
+                     "second pass reads 2 keeps 158 compared 15"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A disk answers at one rate: another is worth one read, and only when the disk did not answer
 // at the asked one.
 TEST(SecondPass, TriesTheOtherRatesOnceOnlyWhereTheAskedOneFoundNothing) {
@@ -209,6 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      WriteText(list, "мусор\n");
                                  },
                                  "повреждён (первая строка не «trd-unread 1 …»)"},
+                    UnusableCase{"HeaderOnly",
+                                 [](const std::string&, const std::string& list) {
+                                     const std::string text = TextOf(list);
+                                     WriteText(list, text.substr(0, text.find('\n') + 1));
+                                 },
+                                 "повреждён (в нём нет ни одного сектора)"},
                     UnusableCase{"SectorNumberOutOfRange",
                                  [](const std::string&, const std::string& list) {
                                      ReplaceInFile(list, "\n20 9\n", "\n20 17\n");

@@ -205,4 +205,50 @@ TEST(LongName, AnImageWhoseListCantBeNamedIsKeptWithAWarning) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", name}));
 }
 
+// --- An image its owner made read-only is kept, as `mv` and `cp` would ask first -----------
+
+struct ReadOnlyCase {
+    const char* name;
+    const char* image; // the read-only file
+    const char* named; // what the pull is given: the file or a link to it
+
+    friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadOnlyImage : public testing::TestWithParam<ReadOnlyCase> {};
+
+// Judged by the mode bits, not by access(2), which says root may write anything: the test
+// means the same run as root (as in CI) and as a user.
+TEST_P(ReadOnlyImage, IsRefusedBeforeTheDiskIsReadAndKept) {
+    const ReadOnlyCase& c = GetParam();
+    ScratchFolder folder;
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 97));
+    const auto older = TestImage(kDefaultGeometry, 98);
+    WriteFileBytes(folder.Path(c.image), older);
+    fs::permissions(folder.Path(c.image), fs::perms::owner_read | fs::perms::group_read |
+                                              fs::perms::others_read);
+    if (std::string(c.named) != c.image) {
+        fs::create_symlink(c.image, folder.Path(c.named));
+    }
+
+    const ProgramResult run =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path(c.named)}, Drive(folder));
+
+    EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("защищён от записи (права r--r--r--): он не будет заменён"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("Дорожка"), std::string::npos) << "the disk was read first";
+    EXPECT_EQ(ReadFileBytes(folder.Path(c.image)), older);
+    EXPECT_EQ(fs::status(folder.Path(c.image)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadOnlyImage,
+    testing::Values(ReadOnlyCase{"Trd", "image.trd", "image.trd"},
+                    ReadOnlyCase{"Scl", "image.scl", "image.scl"},
+                    ReadOnlyCase{"ThroughALink", "image.trd", "link.trd"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

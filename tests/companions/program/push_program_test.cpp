@@ -6,8 +6,12 @@
 #include "scratch_folder.h"
 
 #include <cstddef>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -221,5 +225,59 @@ TEST(PushProgram, DiskFormattedAt500KeepsItsRateWhen250IsAsked) {
               std::string::npos)
         << push.out;
 }
+
+// --- The image changes while the disk is written: what was checked is what lands on it -------
+
+struct ChangedImageCase {
+    const char* name;
+    std::function<void(const std::string& image)> change;
+
+    friend void PrintTo(const ChangedImageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ImageChangedWhileWriting : public testing::TestWithParam<ChangedImageCase> {};
+
+TEST_P(ImageChangedWhileWriting, TheDiskGetsTheImageAsItWasChecked) {
+    const ChangedImageCase& c = GetParam();
+    ScratchFolder folder;
+    const auto trd = TestImage(kDefaultGeometry, 51);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    FormatBlankTrDosDisk(folder.Path("disk.dsk"));
+
+    ChildProgram push(kPushimg, {"B", "0", "0", folder.Path("in.trd")},
+                      {{"TRDOS_DRIVE_B", folder.Path("disk.dsk")},
+                       {"TRDOS_STANDIN_TRACK_DELAY_MS", "10"}});
+    ASSERT_TRUE(push.WaitForOutput("Дорожка 20 (", std::chrono::seconds(30)));
+    c.change(folder.Path("in.trd"));
+    const ProgramResult run = push.Wait();
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Готово: записано дорожек 160 из 160"), std::string::npos) << run.out;
+    const ProgramResult pull = Pull(folder.Path("disk.dsk"), "0", "0", folder.Path("back.trd"));
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageChangedWhileWriting,
+    testing::Values(ChangedImageCase{"CutShort",
+                                     [](const std::string& image) {
+                                         std::filesystem::resize_file(image, 8 * kTrackSize);
+                                     }},
+                    ChangedImageCase{"Emptied",
+                                     [](const std::string& image) {
+                                         std::filesystem::resize_file(image, 0);
+                                     }},
+                    // Another image written over the same file, as an editor saving in place.
+                    ChangedImageCase{"RewrittenInPlace",
+                                     [](const std::string& image) {
+                                         const auto other = TestImage(kDefaultGeometry, 52);
+                                         const int fd = open(image.c_str(), O_WRONLY);
+                                         ASSERT_GE(fd, 0);
+                                         EXPECT_EQ(pwrite(fd, other.data(), other.size(), 0),
+                                                   ssize_t(other.size()));
+                                         close(fd);
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -219,8 +219,37 @@ INSTANTIATE_TEST_SUITE_P(
                          text.erase(text.find("101 9\n"));
                          Overwrite(list, text);
                      },
-                     "составлен для образа в 327680 байт, а прежний образ «"}),
+                     "составлен для образа в 327680 байт, а прежний образ «"},
+        // A pull that read every sector removes its list: one without sectors is damaged, and
+        // would keep the image's zero-filled sectors with nothing read again.
+        FallBackCase{"HeaderOnlyList", false,
+                     [](const std::string& list) {
+                         const auto text = Text(ReadFileBytes(list));
+                         Overwrite(list, text.substr(0, text.find('\n') + 1));
+                     },
+                     "повреждён (в нём нет ни одного сектора); образ будет заменён."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another disk whose track 0 holds data only where the first pass could not read it: what is
+// left to compare (empty catalogue sectors, the rest of the track) is zeros on both.
+TEST(SecondPassProgram, ADiskTrackZeroCantTellIsReadWholeAndReplacesTheImage) {
+    Disk disk;
+    disk.Insert({.crcErrors = {{0, 0, 1}, {0, 0, 9}, {30, 0, 2}}},
+                WithFewFilesTrackZero(TestImage(kDefaultGeometry, 0x16, 65)));
+    ASSERT_EQ(disk.Pull().exitCode, 4);
+
+    const auto other = WithFewFilesTrackZero(TestImage(kDefaultGeometry, 0x16, 66));
+    disk.Insert({}, other);
+    const ProgramResult run = disk.Pull();
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(Says(run, "Второго прохода не будет: не узнать, тот ли это диск: на дорожке 0 в "
+                          "обоих проходах прочитано секторов с данными 0, а нужно хотя бы 2"))
+        << run.out;
+    EXPECT_EQ(TracksReported(run.out), AllTracks());
+    EXPECT_EQ(ReadFileBytes(disk.Image()), other);
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+}
 
 TEST(SecondPassProgram, CancelledSecondPassLeavesImageAndListAsTheyWere) {
     Disk disk;

@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "trd-unread 1 image-size=655360 image-fnv1a64=0123456789abcdef "
                     "side1-heads=0,0\n",
                     "в первой строке нет поля «side1-heads» или оно не годится"},
+        // A pull that left every sector read removes its list; one without sectors is damaged.
+        RefusedCase{"HeaderOnly", kHeader, "в нём нет ни одного сектора"},
         RefusedCase{"SectorZero", kHeader + "3 0\n",
                     "строка 2 («3 0») не годится: в ней должны быть номер дорожки образа и "
                     "номер сектора 1..16"},
