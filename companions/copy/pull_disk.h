@@ -13,8 +13,9 @@ struct PullRequest {
     DataRate rate = DataRate::Kbps250;
     // What an earlier pull left at the target, for a second pass (second_pass.h).
     EarlierPullLookup earlier{};
-    // Runs once the image is committed; a CopyFailure it throws becomes a warning of the
-    // summary, as the image stands.
+    // Runs once the image is committed, to write the list of unreadable sectors beside it; a
+    // CopyFailure it throws becomes a warning of the summary, as the image stands, and the
+    // summary then tells that the next pull reads the whole disk.
     std::function<void(const PullSummary&)> afterCommit{};
 };
 

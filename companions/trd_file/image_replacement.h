@@ -21,6 +21,8 @@ public:
     ImageReplacement& operator=(const ImageReplacement&) = delete;
 
     const std::string& TargetPath() const { return targetPath_; }
+    // Whether a file lay at the target when it was checked: the image a failure leaves there.
+    bool ReplacesAnImage() const { return replacesAnImage_; }
 
     void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
     void Commit();
@@ -30,5 +32,6 @@ private:
 
     std::string targetPath_;   // as the user named it
     std::string resolvedPath_; // where the image goes
+    bool replacesAnImage_;
     FileReplacement replacement_;
 };
