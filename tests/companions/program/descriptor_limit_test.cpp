@@ -21,6 +21,11 @@ struct LimitCase {
 class DescriptorLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(DescriptorLimit, IsSaidAsSuchAndLeavesEverythingAsItWas) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers check memory through a pipe of their own: without descriptors to spare
+    // they report faults that are not there.
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
     const bool pull = GetParam().program == std::string(kPullimg);
     bool failed = false;
     bool succeeded = false;
