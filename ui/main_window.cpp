@@ -2,11 +2,13 @@
 
 #include "classic_look.h"
 #include "open_image_dialog.h"
+#include "replace_question.h"
 #include "tool_launch.h"
 #include "trd_save_dialog.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 TForm1* Form1 = nullptr;
 
@@ -51,6 +53,8 @@ void TForm1::Button3Click() {
     // is current: reading the disk over it would replace such a file without a question.
     if (!imageChosen_ && !NameNewImage())
         return;
+    if (!MayReplaceImage())
+        return;
     LaunchTool(settings_, ToolKind::Read);
 }
 
@@ -86,6 +90,7 @@ bool TForm1::NameNewImage() {
     if (SaveDialog1()->exec() != QDialog::Accepted)
         return false;
     UseImage(SaveDialog1()->chosenImage());
+    replaceConfirmed_ = true; // the dialog asked before a name that exists
     return true;
 }
 
@@ -93,6 +98,7 @@ bool TForm1::ChooseExistingImage() {
     if (OpenDialog1()->exec() != QDialog::Accepted)
         return false;
     UseImage(OpenDialog1()->selectedFiles().value(0));
+    replaceConfirmed_ = false;
     return true;
 }
 
@@ -100,4 +106,12 @@ void TForm1::UseImage(const QString& path) {
     settings_.SetImagePath(QFile::encodeName(path).toStdString());
     Panel1->setText(QFile::decodeName(QByteArray::fromStdString(settings_.ImagePath)));
     imageChosen_ = true;
+}
+
+bool TForm1::MayReplaceImage() {
+    const QFileInfo image(QFile::decodeName(QByteArray::fromStdString(settings_.ImagePath)));
+    if (replaceConfirmed_ || !image.exists())
+        return true;
+    replaceConfirmed_ = AgreesToReplace(this, windowTitle(), image);
+    return replaceConfirmed_;
 }

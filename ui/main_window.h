@@ -37,6 +37,9 @@ private:
     bool NameNewImage();        // SaveDialog1
     bool ChooseExistingImage(); // OpenDialog1
     void UseImage(const QString& path);
+    // Whether a pull may go on over the chosen image: asks first when one lies there that the
+    // user has not agreed to replace.
+    bool MayReplaceImage();
 
     TransferSettings& settings_;
     QFileDialog* openDialog_ = nullptr;
@@ -44,6 +47,9 @@ private:
     // Whether the user has confirmed an image since the window opened; until then the
     // transfer buttons ask for one first.
     bool imageChosen_ = false;
+    // Whether the user agreed to replacing the chosen image: the save dialog asks before a
+    // name that exists, "Открыть" chooses an image to keep, and a pull over that one asks.
+    bool replaceConfirmed_ = false;
 };
 
 // The application's one main window, created at start-up.

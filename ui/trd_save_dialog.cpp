@@ -1,5 +1,7 @@
 #include "trd_save_dialog.h"
 
+#include "replace_question.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -43,11 +45,7 @@ void TrdSaveDialog::accept() {
                                  .arg(image.dir().path()));
         return;
     }
-    if (image.exists() &&
-        QMessageBox::warning(this, windowTitle(),
-                             FileDialogText("%1 already exists.\nDo you want to replace it?")
-                                 .arg(image.fileName()),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (image.exists() && !AgreesToReplace(this, windowTitle(), image))
         return;
     chosenImage_ = image.absoluteFilePath();
     QFileDialog::accept();

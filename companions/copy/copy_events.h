@@ -111,6 +111,9 @@ struct PullSummary {
     std::optional<SecondPassReport> secondPass; // when the pull continued an earlier one
     // What went wrong beside the image once it stood: said, but the image is kept.
     std::vector<std::string> warnings;
+    // The list of unreadable sectors could not be written beside the image (a warning says
+    // why): the next pull into it reads the whole disk again.
+    bool unreadListMissing = false;
     DiskContents contents; // the files, and what the unreadable sectors cost them
     // An SCL image: it keeps the catalogued files, not the disk's sectors, so an unreadable
     // sector has no offset in it and no list of them is kept for a second pass.

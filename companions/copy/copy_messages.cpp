@@ -2,6 +2,7 @@
 
 #include "catalogue_lines.h"
 #include "russian_count.h"
+#include "shown_outside_text.h"
 
 #include <cstdio>
 
@@ -30,6 +31,12 @@ std::string Hex(std::size_t value, int digits) {
 std::string Geometry(const DiskGeometry& geometry) {
     return Counted(geometry.cylinders, "цилиндр", "цилиндра", "цилиндров") + ", " +
            Counted(geometry.sides, "сторона", "стороны", "сторон");
+}
+
+// A pull that failed before its commit: what the user's file then is.
+std::string NoImageWritten(bool earlierImage) {
+    return earlierImage ? "Образ не записан, прежний файл образа не тронут."
+                        : "Образ не записан.";
 }
 
 const char* kNotTrDosRate =
@@ -264,6 +271,9 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
         lines.push_back(summary.onlyFilesKept
                             ? "Образ SCL хранит только файлы, списка нечитаемых секторов при нём "
                               "нет: чтобы перечитывать только их, снимайте диск в образ .trd."
+                        : summary.unreadListMissing
+                            ? "Списка нечитаемых секторов при образе нет (см. выше): повторное "
+                              "чтение диска в тот же образ прочитает весь диск заново."
                             : "Повторное чтение диска в тот же образ перечитает только их.");
     }
     return lines;
@@ -296,12 +306,14 @@ std::string ResultInWords(ToolKind tool, ExitCode code) {
         return pull ? "Образ создан, но не все сектора прочитались: они заполнены нулями."
                     : "Запись не удалась: дорожка не прошла проверку, диск записан не полностью.";
     case ExitCode::Cancelled:
-        return pull ? "Отменено: образ не создан, прежний файл образа не тронут."
+        return pull ? "Отменено: образ не создан."
                     : "Отменено: диск записан не полностью.";
     case ExitCode::DriveProblem:
         return "Не удалось: ошибка дисковода или диска.";
     case ExitCode::ImageProblem:
         return "Не удалось: ошибка файла образа.";
+    case ExitCode::ProgramProblem:
+        return "Не удалось: сбой программы (не хватило памяти или внутренняя ошибка).";
     case ExitCode::Usage:
         break;
     }
@@ -314,13 +326,13 @@ DriveFailure NothingReadableAtAnyRate() {
                         "читается. Проверьте диск и дисковод.");
 }
 
-DriveFailure NotATrDosDisk(const OtherTrackFormat& format) {
+DriveFailure NotATrDosDisk(const OtherTrackFormat& format, bool earlierImage) {
     return DriveFailure("Это не диск TR-DOS: на дорожке 0 " + OtherFormatText(format) +
-                        " (так размечают диски PC), а секторов TR-DOS по 256 байт нет. Образ не "
-                        "записан, прежний файл образа не тронут.");
+                        " (так размечают диски PC), а секторов TR-DOS по 256 байт нет. " +
+                        NoImageWritten(earlierImage));
 }
 
-DriveFailure NothingRead(const PullSummary& summary) {
+DriveFailure NothingRead(const PullSummary& summary, bool earlierImage) {
     int crc = 0;
     int notFound = 0;
     for (const BadSector& bad : summary.unreadable) {
@@ -331,17 +343,16 @@ DriveFailure NothingRead(const PullSummary& summary) {
     return DriveFailure("Не прочитался ни один сектор диска (ошибок CRC: " + std::to_string(crc) +
                         ", не найдено: " + std::to_string(notFound) +
                         ", других ошибок: " + std::to_string(other) +
-                        "): диск изношен, повреждён или размечен не для TR-DOS. Образ не "
-                        "записан, прежний файл образа не тронут.");
+                        "): диск изношен, повреждён или размечен не для TR-DOS. " +
+                        NoImageWritten(earlierImage));
 }
 
 DriveFailure WriteProtectedBeforeWriting() {
     return DriveFailure("Диск защищён от записи: ничего не записано. Снимите защиту и повторите.");
 }
 
-CopyFailure PullCancelled() {
-    return CopyFailure(ExitCode::Cancelled,
-                       "Чтение прервано: образ не записан, прежний файл образа не тронут.");
+CopyFailure PullCancelled(bool earlierImage) {
+    return CopyFailure(ExitCode::Cancelled, "Чтение прервано. " + NoImageWritten(earlierImage));
 }
 
 CopyFailure PushCancelled(int tracksWritten, int tracksTotal) {
@@ -351,9 +362,14 @@ CopyFailure PushCancelled(int tracksWritten, int tracksTotal) {
                                                 ", диск записан не полностью.");
 }
 
-DriveFailure OutOfMemory() { return DriveFailure("не хватило памяти."); }
+CopyFailure OutOfMemory() {
+    return CopyFailure(ExitCode::ProgramProblem,
+                       "программе не хватило памяти, копирование остановлено. Закройте другие "
+                       "программы и повторите.");
+}
 
-DriveFailure UnexpectedFailure(const char* what) {
-    return DriveFailure(std::string("внутренняя ошибка программы (") + what +
-                        "); копирование остановлено. Сообщите об этом разработчикам.");
+CopyFailure UnexpectedFailure(const char* what) {
+    return CopyFailure(ExitCode::ProgramProblem,
+                       "внутренняя ошибка программы (" + ShownOutsideText(what) +
+                           "); копирование остановлено. Сообщите об этом разработчикам.");
 }

@@ -53,12 +53,15 @@ std::string ResultInWords(ToolKind tool, ExitCode code);
 
 // The failures of the copy procedures themselves.
 DriveFailure NothingReadableAtAnyRate();
-DriveFailure NotATrDosDisk(const OtherTrackFormat& format);
+// The pull's failures before its commit; `earlierImage` tells whether an image lay at the target,
+// which is then kept as it was.
+DriveFailure NotATrDosDisk(const OtherTrackFormat& format, bool earlierImage);
 // Not one sector of the disk read: the image is not written.
-DriveFailure NothingRead(const PullSummary& summary);
+DriveFailure NothingRead(const PullSummary& summary, bool earlierImage);
 DriveFailure WriteProtectedBeforeWriting();
-CopyFailure PullCancelled();
+CopyFailure PullCancelled(bool earlierImage);
 CopyFailure PushCancelled(int tracksWritten, int tracksTotal);
-DriveFailure OutOfMemory();
-// Anything the copy did not expect: a fault of this program, not of the disk or the image.
-DriveFailure UnexpectedFailure(const char* what);
+// The program's own failures (exit code 6): memory ran out, or anything the copy did not
+// expect, a fault of this program, not of the disk or the image.
+CopyFailure OutOfMemory();
+CopyFailure UnexpectedFailure(const char* what);

@@ -71,9 +71,9 @@ std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
     return addresses;
 }
 
-[[noreturn]] void ThrowNothingOnTheDisk(Drive& drive) {
+[[noreturn]] void ThrowNothingOnTheDisk(Drive& drive, const ImageWriter& image) {
     if (const auto other = drive.FindOtherFormat(0, 0)) {
-        throw NotATrDosDisk(*other);
+        throw NotATrDosDisk(*other, image.ReplacesAnImage());
     }
     throw NothingReadableAtAnyRate();
 }
@@ -85,7 +85,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
     const auto started = std::chrono::steady_clock::now();
     const auto rate = FindRecordedRate(drive, request.rate);
     if (!rate) {
-        ThrowNothingOnTheDisk(drive);
+        ThrowNothingOnTheDisk(drive, image);
     }
     observer.RateFound(request.rate, *rate);
 
@@ -114,7 +114,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
     summary.sectorsTotal = geometry.geometry.Tracks() * kSectorsPerTrack;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         if (cancelRequested()) {
-            throw PullCancelled();
+            throw PullCancelled(image.ReplacesAnImage());
         }
         const TrackPosition position = PositionOfLogicalTrack(track, geometry.geometry);
         const int physicalCylinder = geometry.doubleStep ? 2 * position.cylinder
@@ -152,11 +152,11 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
         observer.TrackDone(outcome);
     }
     if (cancelRequested()) {
-        throw PullCancelled();
+        throw PullCancelled(image.ReplacesAnImage());
     }
     // A disk that gave nothing must not replace an image that may hold it.
     if (summary.sectorsCopied == 0) {
-        throw NothingRead(summary);
+        throw NothingRead(summary, image.ReplacesAnImage());
     }
     summary.formattedBeyond = FormattedBeyond(drive, *rate, geometry);
     contents.Finish(disk, UnreadableAddresses(summary));
@@ -170,6 +170,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
             request.afterCommit(summary, disk);
         } catch (const CopyFailure& failure) {
             summary.warnings.push_back(failure.what());
+            summary.unreadListMissing = true;
         }
     });
     drive.Finish();

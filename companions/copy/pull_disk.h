@@ -15,8 +15,9 @@ struct PullRequest {
     // What an earlier pull left at the target, for a second pass (second_pass.h).
     EarlierPullLookup earlier{};
     // Runs once the image is committed, before another program may commit into the same
-    // target, with the disk's bytes in .trd order (those of a .trd image); a CopyFailure it
-    // throws becomes a warning of the summary, as the image stands.
+    // target, with the disk's bytes in .trd order (those of a .trd image), to write the list of
+    // unreadable sectors beside it; a CopyFailure it throws becomes a warning of the summary, as
+    // the image stands, and the summary then tells that the next pull reads the whole disk.
     std::function<void(const PullSummary&, std::span<const std::uint8_t> disk)> afterCommit{};
 };
 

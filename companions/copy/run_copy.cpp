@@ -28,7 +28,9 @@ ExitCode Push(const CopyRequest& request, CopyObserver& observer, const CancelCh
     return summary.failedTrack ? ExitCode::Incomplete : ExitCode::Done;
 }
 
-CopyResult ResultOf(const CopyFailure& failure) { return {failure.Code(), failure.what()}; }
+CopyResult ResultOf(const CopyFailure& failure) {
+    return {failure.Code(), failure.what(), failure.Kind()};
+}
 
 } // namespace
 

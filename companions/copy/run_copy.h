@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copy_events.h"
+#include "copy_failure.h"
 #include "copy_request.h"
 #include "exit_code.h"
 #include "tool_command_line.h"
@@ -11,6 +12,7 @@
 struct CopyResult {
     ExitCode code = ExitCode::Done;
     std::string failure; // the message for the user when the copy failed
+    FailureKind failureKind = FailureKind::Other;
 };
 
 // The whole copy of one program run: opens the drive and the image, copies, and turns every

@@ -1,8 +1,8 @@
 #include "drive_messages.h"
 
 #include "quoted.h"
+#include "system_error_text.h"
 
-#include <cstring>
 
 std::string DriveName(DriveLetter letter) {
     return std::string("Дисковод ") + DriveLetterName(letter);
@@ -15,7 +15,7 @@ DriveFailure DriveInUse(DriveLetter letter, std::string_view advice) {
         message += ' ';
         message += advice;
     }
-    return DriveFailure(message);
+    return DriveFailure(message, FailureKind::DriveBusy);
 }
 
 DriveFailure DiskWriteProtected(std::string_view label) {
@@ -25,10 +25,10 @@ DriveFailure DiskWriteProtected(std::string_view label) {
 
 DriveFailure DriveFileNotOpened(DriveLetter letter, const std::string& path, int error) {
     return DriveFailure(DriveName(letter) + ": не открывается " + Quoted(path) + ": " +
-                        std::strerror(error));
+                        SystemErrorText(error));
 }
 
 DriveFailure DriveNotLocked(DriveLetter letter, const std::string& path, int error) {
     return DriveFailure(DriveName(letter) + ": не удалось занять " + Quoted(path) + ": " +
-                        std::strerror(error));
+                        SystemErrorText(error));
 }

@@ -5,6 +5,7 @@
 #include "console_reporter.h"
 #include "progress_window_loader.h"
 #include "run_copy.h"
+#include "shown_outside_text.h"
 #include "standard_streams.h"
 #include "window_platform.h"
 
@@ -19,7 +20,8 @@ namespace {
 // "pullimg.exe: A: -> disk1.trd", "pushimg.exe: disk1.trd -> A:".
 std::string WindowTitle(ToolKind tool, const CopyRequest& request) {
     const std::string drive = std::string(1, DriveLetterName(request.drive)) + ":";
-    const std::string image = std::filesystem::path(request.image).filename().string();
+    const std::string image =
+        ShownOutsideText(std::filesystem::path(request.image).filename().string());
     const std::string name(ToolProgramName(tool));
     return tool == ToolKind::Read ? name + ": " + drive + " -> " + image
                                   : name + ": " + image + " -> " + drive;
@@ -32,10 +34,11 @@ struct WindowCopy {
     CopyResult result;
 };
 
-int RunWindowCopy(void* context, CopyObserver& observer, const char** failure) {
+int RunWindowCopy(void* context, CopyObserver& observer, CopyEnd* end) {
     auto& copy = *static_cast<WindowCopy*>(context);
     copy.result = RunCopy(copy.tool, copy.request, observer, CancelRequested);
-    *failure = copy.result.failure.c_str();
+    end->failure = copy.result.failure.c_str();
+    end->driveBusy = copy.result.failureKind == FailureKind::DriveBusy;
     return int(copy.result.code);
 }
 
@@ -76,7 +79,7 @@ std::vector<std::string> ProgressWindowPlatforms() {
         std::fprintf(stderr,
                      "Окно хода работы недоступно (QT_QPA_PLATFORM=%s: нет окна, которое можно "
                      "показать здесь); вывод идёт в консоль.\n",
-                     asked);
+                     ShownOutsideText(asked).c_str());
     }
     return platforms;
 }

@@ -1,5 +1,7 @@
 #include "progress_window_loader.h"
 
+#include "shown_outside_text.h"
+
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
@@ -12,8 +14,9 @@ WindowEntry* LoadProgressWindow() {
     const auto module = program.parent_path() / KS_PROGRESS_WINDOW_MODULE;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
+        // The loader's words name the module's path, which is wherever the program was put.
         std::fprintf(stderr, "Окно хода работы недоступно (%s); вывод идёт в консоль.\n",
-                     dlerror());
+                     ShownOutsideText(dlerror()).c_str());
         return nullptr;
     }
     return reinterpret_cast<WindowEntry*>(dlsym(handle, kWindowModuleEntry));

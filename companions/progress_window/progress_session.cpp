@@ -1,6 +1,7 @@
 #include "progress_session.h"
 
 #include "classic_look.h"
+#include "closing_countdown.h"
 #include "copy_messages.h"
 #include "progress_window.h"
 #include "qt_russian_texts.h"
@@ -29,6 +30,9 @@ QString WithLastResort(const QString& platforms) {
     return names.contains("offscreen") || names.contains("minimal") ? platforms
                                                                     : platforms + ";offscreen";
 }
+
+// How long a window that could not start its copy, the drive being busy, stays.
+constexpr int kBusyDriveSeconds = 5;
 
 bool CloseWhenDone() {
     const char* value = std::getenv("TRDOS_CLOSE_WHEN_DONE");
@@ -84,13 +88,17 @@ int RunInProgressWindow(const WindowRun& run) {
     WindowObserver observer(window);
     int code = int(ExitCode::Done);
     std::thread copy([&] {
-        const char* failure = "";
-        code = run.runCopy(run.context, observer, &failure);
-        const std::string message = failure;
+        CopyEnd end;
+        code = run.runCopy(run.context, observer, &end);
+        const std::string message = end.failure;
+        const bool driveBusy = end.driveBusy;
         QMetaObject::invokeMethod(
             &window,
-            [&, message] {
+            [&, message, driveBusy] {
                 ShowResult(window, run.tool, ExitCode(code), message, observer.Summary());
+                // Nothing was done: quick clicks must not leave a window per click to close.
+                if (driveBusy)
+                    CloseAfterCountdown(window, kBusyDriveSeconds);
             },
             Qt::QueuedConnection);
     });

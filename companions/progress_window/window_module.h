@@ -11,7 +11,15 @@
 // Both sides are built from one source tree and installed together. The version guards against
 // a module left over from another build; it changes whenever this struct or the copy events
 // (copy_events.h) change.
-inline constexpr std::uint32_t kWindowModuleVersion = 2;
+inline constexpr std::uint32_t kWindowModuleVersion = 3;
+
+// How a copy ended, beside its exit code.
+struct CopyEnd {
+    const char* failure = ""; // the failure's message, empty when there is none
+    // Refused because another program holds the drive: nothing was done, so the window
+    // closes by itself after a few seconds.
+    bool driveBusy = false;
+};
 
 struct WindowRun {
     std::uint32_t version = kWindowModuleVersion;
@@ -23,9 +31,9 @@ struct WindowRun {
     // Set when the arguments were wrong: the window shows it instead of running a copy.
     const char* usageError = nullptr;
     // Runs the whole copy on the calling thread (the module's copy thread), reporting to
-    // `observer`, and returns its exit code. `failure` then holds the failure's message, empty
-    // when there is none; the text lives in `context` until the module returns.
-    int (*runCopy)(void* context, CopyObserver& observer, const char** failure) = nullptr;
+    // `observer`, and returns its exit code, with how it ended in `end`; the failure's text
+    // lives in `context` until the module returns.
+    int (*runCopy)(void* context, CopyObserver& observer, CopyEnd* end) = nullptr;
     void* context = nullptr;
     // The program's one cancel flag, which its signal handlers set too: the copy stops between
     // tracks once it is set.

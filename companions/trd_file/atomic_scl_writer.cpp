@@ -25,7 +25,7 @@ AtomicSclWriter::AtomicSclWriter(std::string targetPath) : file_(std::move(targe
 
 void AtomicSclWriter::CatalogueRead(const CatalogueReading& catalogue) {
     if (const auto problem = SclCatalogueProblem(catalogue)) {
-        throw SclNotMade(file_.TargetPath(), problem->reason);
+        throw SclNotMade(file_.TargetPath(), problem->reason, file_.ReplacesAnImage());
     }
     catalogue_ = catalogue;
 }
@@ -48,7 +48,7 @@ void AtomicSclWriter::Commit(const std::function<void()>& alongside) {
     }
     const auto made = TrdToScl(*catalogue_, disk_);
     if (const auto* problem = std::get_if<SclProblem>(&made)) {
-        throw SclNotMade(file_.TargetPath(), problem->reason);
+        throw SclNotMade(file_.TargetPath(), problem->reason, file_.ReplacesAnImage());
     }
     file_.WriteAt(0, std::get<std::vector<std::uint8_t>>(made));
     file_.Commit(alongside);

@@ -22,6 +22,7 @@ public:
 
     void CatalogueRead(const CatalogueReading& catalogue) override;
     bool KeepsOnlyFiles() const override { return true; }
+    bool ReplacesAnImage() const override { return file_.ReplacesAnImage(); }
     std::optional<std::size_t> OffsetOf(SectorAddress address) const override;
     void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) override;
     void Commit(const std::function<void()>& alongside) override;

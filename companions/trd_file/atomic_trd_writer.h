@@ -12,6 +12,7 @@ public:
     // Throws ImageFailure when the target can't take an image (ImageReplacement).
     explicit AtomicTrdWriter(std::string targetPath);
 
+    bool ReplacesAnImage() const override { return file_.ReplacesAnImage(); }
     std::optional<std::size_t> OffsetOf(SectorAddress address) const override;
     void WriteTrack(int logicalTrack, std::span<const std::uint8_t, kTrackSize> data) override;
     void Commit(const std::function<void()>& alongside) override;

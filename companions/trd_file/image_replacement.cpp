@@ -10,6 +10,11 @@
 
 namespace {
 
+bool FileLiesAt(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
 mode_t ModeForImage(const std::string& target) {
     struct stat info {};
     if (stat(target.c_str(), &info) == 0) {
@@ -23,7 +28,8 @@ mode_t ModeForImage(const std::string& target) {
 } // namespace
 
 ImageReplacement::ImageReplacement(std::string targetPath)
-    : targetPath_(std::move(targetPath)), resolvedPath_(ResolveImageTarget(targetPath_)) {
+    : targetPath_(std::move(targetPath)), resolvedPath_(ResolveImageTarget(targetPath_)),
+      replacesAnImage_(FileLiesAt(resolvedPath_)) {
     const std::string folder = FolderOf(resolvedPath_);
     if (const int error = replacement_.Create(folder, ModeForImage(resolvedPath_))) {
         throw TemporaryNotCreated(folder, error);
@@ -60,5 +66,5 @@ void ImageReplacement::Commit(const std::function<void()>& alongside) {
 }
 
 void ImageReplacement::ThrowWriteError(const char* what, int error) const {
-    throw ImageNotWritten(what, targetPath_, error);
+    throw ImageNotWritten(what, targetPath_, error, replacesAnImage_);
 }

@@ -22,6 +22,8 @@ public:
     ImageReplacement& operator=(const ImageReplacement&) = delete;
 
     const std::string& TargetPath() const { return targetPath_; }
+    // Whether a file lay at the target when it was checked: the image a failure leaves there.
+    bool ReplacesAnImage() const { return replacesAnImage_; }
 
     void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
     // Puts the new file in place, then runs `alongside` (what goes with the image, its list)
@@ -33,5 +35,6 @@ private:
 
     std::string targetPath_;   // as the user named it
     std::string resolvedPath_; // where the image goes
+    bool replacesAnImage_;
     FileReplacement replacement_;
 };

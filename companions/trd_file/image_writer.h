@@ -19,6 +19,8 @@ public:
     // The disk's catalogue, told as soon as track 0 has been read: a writer that can't keep
     // this disk throws ImageFailure here, before the rest of the disk is read.
     virtual void CatalogueRead(const CatalogueReading& /*catalogue*/) {}
+    // Whether an image lay at the target before: a failure leaves that one as it was.
+    virtual bool ReplacesAnImage() const = 0;
     // An SCL keeps the catalogued files only, not every sector of the disk.
     virtual bool KeepsOnlyFiles() const { return false; }
     // Where the sector's bytes sit in the image made; none when the image doesn't keep it.

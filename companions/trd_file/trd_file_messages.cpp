@@ -1,9 +1,9 @@
 #include "trd_file_messages.h"
 
 #include "quoted.h"
+#include "system_error_text.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 ImageFailure ImageNotOpened(const std::string& path, int error) {
@@ -15,7 +15,7 @@ ImageFailure ImageNotOpened(const std::string& path, int error) {
                             ": измените права на файл или выберите другой.");
     }
     return ImageFailure("Файл образа " + Quoted(path) + " не открывается: " +
-                        std::strerror(error));
+                        SystemErrorText(error));
 }
 
 ImageFailure ImageNotRegularFile(const std::string& path) {
@@ -51,7 +51,7 @@ ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size, i
 }
 
 ImageFailure ImageNotRead(const std::string& path, int error) {
-    return ImageFailure("Файл образа " + Quoted(path) + " не читается: " + std::strerror(error));
+    return ImageFailure("Файл образа " + Quoted(path) + " не читается: " + SystemErrorText(error));
 }
 
 ImageFailure SclNotUsable(const std::string& path, const std::string& reason) {
@@ -140,16 +140,21 @@ ImageFailure TemporaryNotCreated(const std::string& folder, int error) {
                             ". Выберите другую папку или измените права.");
     }
     return ImageFailure("Не удалось создать файл в папке " + Quoted(folder) + ": " +
-                        std::strerror(error));
+                        SystemErrorText(error));
 }
 
-ImageFailure ImageNotWritten(const char* what, const std::string& target, int error) {
+std::string EarlierImageKept(bool earlierImage) {
+    return earlierImage ? " Прежний файл образа не тронут." : "";
+}
+
+ImageFailure ImageNotWritten(const char* what, const std::string& target, int error,
+                             bool earlierImage) {
     std::string message = std::string("Не удалось ") + what + " новый файл образа " +
-                          Quoted(target) + ": " + std::strerror(error) + ".";
+                          Quoted(target) + ": " + SystemErrorText(error) + ".";
     if (error == ENOSPC || error == EDQUOT) {
         message += " Освободите место на диске и повторите.";
     }
-    return ImageFailure(message + " Прежний файл образа не тронут.");
+    return ImageFailure(message + EarlierImageKept(earlierImage));
 }
 
 std::string SidecarWithoutHeader() {
@@ -178,7 +183,7 @@ std::string UnreadListNotAFile(const std::string& path) {
 }
 
 std::string UnreadListNotReadable(const std::string& path, int error) {
-    return "список нечитаемых секторов " + Quoted(path) + " не читается: " + std::strerror(error);
+    return "список нечитаемых секторов " + Quoted(path) + " не читается: " + SystemErrorText(error);
 }
 
 std::string UnreadListCorrupt(const std::string& path, const std::string& reason) {
@@ -190,7 +195,7 @@ std::string EarlierImageNotReadable(const std::string& path, int error) {
         return "прежнего образа " + Quoted(path) +
                " нет, есть только список его нечитаемых секторов";
     }
-    return "прежний образ " + Quoted(path) + " не читается: " + std::strerror(error);
+    return "прежний образ " + Quoted(path) + " не читается: " + SystemErrorText(error);
 }
 
 std::string EarlierImageNotAFile(const std::string& path) {
@@ -211,7 +216,7 @@ std::string UnreadListForOtherImage(const std::string& list, const std::string& 
 
 ImageFailure UnreadListNotWritten(const std::string& path, int error) {
     std::string message = "Образ записан, но список нечитаемых секторов " + Quoted(path) +
-                          " не записан: " + std::strerror(error) + ".";
+                          " не записан: " + SystemErrorText(error) + ".";
     if (error == ENOSPC || error == EDQUOT) {
         message += " Освободите место на диске.";
     } else if (error == ENAMETOOLONG) {
@@ -227,6 +232,6 @@ CopyFailure CommitWaitCancelled(const std::string& target) {
                            Quoted(target) + ": этот образ не записан.");
 }
 
-ImageFailure SclNotMade(const std::string& target, const std::string& reason) {
-    return ImageFailure(Quoted(target) + ": " + reason + ". Прежний файл образа не тронут.");
+ImageFailure SclNotMade(const std::string& target, const std::string& reason, bool earlierImage) {
+    return ImageFailure(Quoted(target) + ": " + reason + "." + EarlierImageKept(earlierImage));
 }

@@ -31,12 +31,16 @@ ImageFailure TargetLinksLeadNowhere(const std::string& target);
 ImageFailure TargetWriteProtected(const std::string& target, unsigned mode);
 ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std::size_t longest);
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
-// `what` is the verb of the step that failed ("записать", "сохранить", ...).
-ImageFailure ImageNotWritten(const char* what, const std::string& target, int error);
+// " Прежний файл образа не тронут." where an image lay at the target before, else nothing.
+std::string EarlierImageKept(bool earlierImage);
+// `what` is the verb of the step that failed ("записать", "сохранить", ...); `earlierImage`
+// whether an image lay at the target before.
+ImageFailure ImageNotWritten(const char* what, const std::string& target, int error,
+                             bool earlierImage);
 // A cancel while another program was putting its image into the same target.
 CopyFailure CommitWaitCancelled(const std::string& target);
 // A disk that no SCL file can hold; `reason` is TrdToScl's, with its hint to save it as .trd.
-ImageFailure SclNotMade(const std::string& target, const std::string& reason);
+ImageFailure SclNotMade(const std::string& target, const std::string& reason, bool earlierImage);
 
 // The list of unreadable sectors beside an image (unread_sidecar.h). What is wrong with its
 // text, as a reason to go into a sentence:

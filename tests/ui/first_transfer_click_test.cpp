@@ -36,6 +36,8 @@ struct FirstClick {
     const char* program = nullptr; // the companion that must start, or none
     const char* otherButton = ""; // the other transfer button, which must then start at once
     const char* otherProgram = "";
+    // It asks first whether to replace the image: a pull over an image chosen to be written.
+    bool otherAsksToReplace = false;
 };
 
 void AnswerDialog(QWidget* dialog, const FirstClick& row, const QString& folder) {
@@ -96,7 +98,7 @@ private slots:
             .button = "Button4", .dialog = "OpenDialog1", .offeredName = "",
             .answer = Answer::Confirm, .typed = "game.trd", .image = "game.trd",
             .imageExists = true, .program = "pushimg.exe", .otherButton = "Button3",
-            .otherProgram = "pullimg.exe"};
+            .otherProgram = "pullimg.exe", .otherAsksToReplace = true};
         QTest::newRow("write image, cancelled") << FirstClick{
             .button = "Button4", .dialog = "OpenDialog1", .offeredName = "",
             .answer = Answer::Cancel};
@@ -146,10 +148,18 @@ private slots:
         QCOMPARE(settings.ImagePath, path);
         QCOMPARE(form.Panel1->text(), image);
 
-        // Chosen now: the other transfer button starts at once, on the same image.
-        QWidget* asked = ClickAndAnswer(form.findChild<QPushButton*>(row.otherButton),
-                                        [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
-        QVERIFY(!asked);
+        // Chosen now: the other transfer button starts at once, on the same image (once the
+        // user agreed to replace it, for a pull over an image chosen to be written).
+        bool askedToReplace = false;
+        ClickAndAnswer(form.findChild<QPushButton*>(row.otherButton), [&](QWidget* d) {
+            if (auto* question = qobject_cast<QMessageBox*>(d)) {
+                askedToReplace = true;
+                question->button(QMessageBox::Yes)->click();
+            } else {
+                static_cast<QDialog*>(d)->reject();
+            }
+        });
+        QCOMPARE(askedToReplace, row.otherAsksToReplace);
         starts = standIn.waitForStarts(2);
         QCOMPARE(starts.size(), size_t(2));
         QCOMPARE(settings.ToolCommandLine, std::string(row.otherProgram) + " A 0 2 " + path);

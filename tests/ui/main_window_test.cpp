@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -194,22 +195,25 @@ private slots:
         QCOMPARE(settings.RateCode, std::string("1"));
     }
 
-    // Once a file button has chosen the image, a transfer button starts its companion at once
-    // with the settings and that image, whichever file button chose it.
+    // Once a file button has chosen the image, a transfer button starts its companion with the
+    // settings and that image, whichever file button chose it; reading the disk over an image
+    // chosen with "Открыть" asks first whether to replace it (pull_over_chosen_image_test).
     void transferButtonStartsCompanion_data() {
         QTest::addColumn<QString>("fileButton");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("program");
-        QTest::newRow("create image, named new") << "Button1" << "Button3" << "pullimg.exe";
-        QTest::newRow("create image, opened") << "Button2" << "Button3" << "pullimg.exe";
-        QTest::newRow("write image, named new") << "Button1" << "Button4" << "pushimg.exe";
-        QTest::newRow("write image, opened") << "Button2" << "Button4" << "pushimg.exe";
+        QTest::addColumn<bool>("asksToReplace");
+        QTest::newRow("create image, named new") << "Button1" << "Button3" << "pullimg.exe" << false;
+        QTest::newRow("create image, opened") << "Button2" << "Button3" << "pullimg.exe" << true;
+        QTest::newRow("write image, named new") << "Button1" << "Button4" << "pushimg.exe" << false;
+        QTest::newRow("write image, opened") << "Button2" << "Button4" << "pushimg.exe" << false;
     }
 
     void transferButtonStartsCompanion() {
         QFETCH(QString, fileButton);
         QFETCH(QString, button);
         QFETCH(QString, program);
+        QFETCH(bool, asksToReplace);
         QTemporaryDir scratch;
         QVERIFY(QDir(scratch.path()).mkdir("my disks"));
         const QString image = scratch.filePath("my disks/game.trd");
@@ -227,9 +231,17 @@ private slots:
         ChooseItem(form.ComboBox1, 1);
         ChooseItem(form.ComboBox2, 1);
         ChooseItem(form.ComboBox3, 0);
-        QWidget* asked = ClickAndAnswer(form.findChild<QPushButton*>(button),
-                                        [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
-        QVERIFY(!asked);
+        bool askedToReplace = false;
+        QWidget* asked = ClickAndAnswer(form.findChild<QPushButton*>(button), [&](QWidget* d) {
+            if (auto* question = qobject_cast<QMessageBox*>(d)) {
+                askedToReplace = true;
+                question->button(QMessageBox::Yes)->click();
+            } else {
+                static_cast<QDialog*>(d)->reject();
+            }
+        });
+        QCOMPARE(askedToReplace, asksToReplace);
+        QCOMPARE(bool(asked), asksToReplace);
 
         const std::string path = QFile::encodeName(image).toStdString();
         const auto starts = standIn.waitForStarts(1);

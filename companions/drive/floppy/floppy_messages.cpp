@@ -1,9 +1,9 @@
 #include "floppy_messages.h"
 
 #include "drive_messages.h"
+#include "system_error_text.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -77,7 +77,7 @@ DriveFailure FloppyCallFailure(const FloppyNode& node, FloppyCall call, int erro
     default:
         break;
     }
-    return DriveFailure(Prefix(node) + Doing(call) + ": " + std::strerror(error) + ".");
+    return DriveFailure(Prefix(node) + Doing(call) + ": " + SystemErrorText(error) + ".");
 }
 
 DriveFailure NotFloppyDriverNode(const FloppyNode& node) {

@@ -2,6 +2,7 @@
 
 #include "drive_messages.h"
 #include "standin_messages.h"
+#include "system_error_text.h"
 
 #include <cstddef> // before libdsk.h, which uses size_t without including it
 #include <libdsk.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string_view>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -67,6 +69,16 @@ int CopyFile(const std::string& from, int to) {
     }
     close(source);
     return error;
+}
+
+// A file libdsk could not open for a reason of the system's is said as such, not as a file
+// that is no disk image; `opened` is the file libdsk was given, `path` the stand-in.
+void ThrowUnlessItOpens(DriveLetter letter, const std::string& path, const std::string& opened) {
+    const int probe = open(opened.c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0) {
+        throw StandInInaccessible(letter, path, errno);
+    }
+    close(probe);
 }
 
 int SizeCodeOf(std::size_t sectorSize) {
@@ -148,7 +160,15 @@ void StandInDrive::Open(const std::string& path) {
     }
     if (error != DSK_ERR_OK) {
         dsk_ = nullptr;
-        // libdsk's words for a file no driver takes are an unrelated system error.
+        if (error == DSK_ERR_NOMEM) {
+            throw std::bad_alloc();
+        }
+        // libdsk's words for a file no driver takes are an unrelated system error; but the
+        // error may be the system's own (no descriptor left, say): then the file is no image
+        // only if it opens.
+        if (error == DSK_ERR_SYSERR) {
+            ThrowUnlessItOpens(letter_, path_, path);
+        }
         throw StandInNotAnImage(letter_, path_,
                                 error == DSK_ERR_SYSERR ? "" : dsk_strerror(error));
     }
@@ -280,7 +300,7 @@ void StandInDrive::Finish() {
     }
     if (changed_) {
         if (const int placed = copy->PutInPlaceOf(path_)) {
-            throw StandInNotSaved(letter_, path_, std::strerror(placed));
+            throw StandInNotSaved(letter_, path_, SystemErrorText(placed));
         }
     }
 }

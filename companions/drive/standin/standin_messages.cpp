@@ -2,9 +2,9 @@
 
 #include "drive_messages.h"
 #include "quoted.h"
+#include "system_error_text.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -21,7 +21,7 @@ DriveFailure StandInMissing(DriveLetter letter, const std::string& path) {
 
 DriveFailure StandInInaccessible(DriveLetter letter, const std::string& path, int error) {
     return DriveFailure(Prefix(letter) + "файл-заменитель " + Quoted(path) +
-                        " недоступен: " + std::strerror(error));
+                        " недоступен: " + SystemErrorText(error));
 }
 
 DriveFailure StandInNotAFile(DriveLetter letter, const std::string& path) {
@@ -38,7 +38,7 @@ DriveFailure StandInTooLarge(DriveLetter letter, const std::string& path, std::s
 
 DriveFailure StandInCopyNotMade(DriveLetter letter, const std::string& path, int error) {
     std::string message = Prefix(letter) + "не удалось подготовить запись на файл-заменитель " +
-                          Quoted(path) + ": " + std::strerror(error) + ".";
+                          Quoted(path) + ": " + SystemErrorText(error) + ".";
     if (error == ENOSPC || error == EDQUOT) {
         message += " Освободите место на диске и повторите.";
     }

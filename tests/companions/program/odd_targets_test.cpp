@@ -202,6 +202,12 @@ TEST(LongName, AnImageWhoseListCantBeNamedIsKeptWithAWarning) {
     EXPECT_NE(run.out.find("Внимание: Образ записан, но список нечитаемых секторов"),
               std::string::npos)
         << run.out;
+    // Without the list the next pull reads the whole disk, and the summary says so too.
+    EXPECT_EQ(run.out.find("перечитает только их"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Списка нечитаемых секторов при образе нет (см. выше): повторное "
+                           "чтение диска в тот же образ прочитает весь диск заново."),
+              std::string::npos)
+        << run.out;
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", name}));
 }
 

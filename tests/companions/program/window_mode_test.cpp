@@ -144,3 +144,39 @@ TEST(WindowMode, SigtermStopsThePullClosesTheWindowAndKeepsTheOlderImage) {
     EXPECT_EQ(ReadFileBytes(folder.Path("image.trd")), older);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
 }
+
+// Quick clicks start one program after another on one drive: those refused because the drive
+// is busy have done nothing, so their windows close by themselves after a countdown. A window
+// with anything else to say waits for Close.
+TEST(WindowMode, ARefusalForABusyDriveClosesItsWindowByItself) {
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 78);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    ChildProgram first(kPullimg, {"A", "0", "0", folder.Path("first.trd")},
+                       {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
+                        {"TRDOS_STANDIN_TRACK_DELAY_MS", "40"}});
+    ASSERT_TRUE(first.WaitForOutput("Дорожка 1 ", 30s));
+
+    auto environment = WindowEnvironment(folder.Path("disk.dsk"));
+    environment.erase("TRDOS_CLOSE_WHEN_DONE");
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramResult refused =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path("second.trd")}, environment);
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 4s) << "closed before its countdown";
+    EXPECT_EQ(first.Wait().exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path("first.trd")), disk);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "first.trd"}));
+}
+
+TEST(WindowMode, AnyOtherFailureWaitsForClose) {
+    ScratchFolder folder;
+    auto environment = WindowEnvironment(folder.Path("missing.dsk"));
+    environment.erase("TRDOS_CLOSE_WHEN_DONE");
+    ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("image.trd")}, environment);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(pull.WaitForOutput("never printed", 8s));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 8s) << "the window closed by itself";
+    pull.Signal(SIGTERM); // closes a finished window as Close does
+    EXPECT_EQ(pull.Wait().exitCode, 2);
+}

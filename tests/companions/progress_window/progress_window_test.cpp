@@ -1,5 +1,6 @@
 // The companions' progress window fed with a copy's events, as the copy thread sends them.
 #include "classic_look.h"
+#include "closing_countdown.h"
 #include "qt_russian_texts.h"
 #include "progress_window.h"
 #include "when_modal.h"
@@ -115,6 +116,28 @@ private slots:
         window.Finish(true, "Готово: 2560 секторов из 2560 прочитано", "Образ диска создан.");
         QCOMPARE(window.Result()->text(), QString("Образ диска создан."));
         QCOMPARE(window.Button()->text(), QString("Закрыть"));
+        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    }
+
+    // A copy that did nothing (the drive was busy): the window counts down on Close and goes
+    // by itself, or at once when Close is clicked.
+    void countdownClosesTheFinishedWindow() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        window.Finish(false, "Ошибка: Дисковод A занят другой программой.", "Не удалось.");
+        CloseAfterCountdown(window, 2);
+        QCOMPARE(window.Button()->text(), QString("Закрыть (2)"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.Button()->text(), QString("Закрыть (1)"), 5000);
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    }
+
+    void closeDuringTheCountdownClosesAtOnce() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        window.Finish(false, "Ошибка: Дисковод A занят другой программой.", "Не удалось.");
+        CloseAfterCountdown(window, 5);
         QTest::mouseClick(window.Button(), Qt::LeftButton);
         QVERIFY(!window.isVisible());
     }

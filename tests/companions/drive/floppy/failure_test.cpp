@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         MappingRow{"WriteProtected", FloppyCall::Format, EROFS, "защищён от записи"},
         MappingRow{"FormatFailed", FloppyCall::Format, EIO, "не удалось разметить дорожку"},
         MappingRow{"AnythingElseNamesTheError", FloppyCall::Read, EINVAL,
-                   "(/dev/fd1): ошибка чтения: Invalid argument"}),
+                   "(/dev/fd1): ошибка чтения: недопустимый аргумент."},
+        MappingRow{"AnErrorWithoutARussianText", FloppyCall::Read, EREMOTEIO,
+                   "(/dev/fd1): ошибка чтения: ошибка 121 (Remote I/O error)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const TestDisk kStandard{{80, 2}};
