@@ -19,7 +19,8 @@ out=$build/package-test
   { cat "$scratch/build-package.log"; fail "the package did not build or lintian rejected it"; }
 deb=$(ls "$out"/korvid-sablemint_*.deb)
 ls "$out"/korvid-sablemint-dbgsym_*.deb >/dev/null 2>&1 || fail "no -dbgsym package beside $deb"
-dpkg-deb -c "$out"/korvid-sablemint-dbgsym_*.deb | grep -q '/usr/lib/debug/.build-id/.*\.debug$' ||
+debug_symbols=$(dpkg-deb -c "$out"/korvid-sablemint-dbgsym_*.deb | awk '{print $6}')
+grep -q '^\./usr/lib/debug/\.build-id/.*\.debug$' <<<"$debug_symbols" ||
   fail "the -dbgsym package holds no debug symbols"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -68,8 +69,8 @@ done
 
 desktop-file-validate "$share/applications/korvid-sablemint.desktop" ||
   fail "the menu entry is not valid"
-appstreamcli validate --no-net "$share/metainfo/io.github.korvid.Sablemint.metainfo.xml" ||
-  fail "AppStream rejects the metainfo"
+appstreamcli validate --no-net "$share/metainfo/io.github.korvid.Sablemint.metainfo.xml" \
+  >"$scratch/appstream.log" 2>&1 || { cat "$scratch/appstream.log"; fail "AppStream rejects the metainfo"; }
 
 # The MIME database as Debian's trigger builds it, from the system's types and the package's.
 mkdir -p "$scratch/mime/mime/packages"
