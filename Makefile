@@ -33,9 +33,9 @@ sanitize-test: deps
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: deps build
-	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
-	@ls $(BUILD)/package/*.deb
+# dpkg-buildpackage from debian/ in a copy of the tree, then lintian (packaging/build-package).
+package: deps
+	@packaging/build-package $(BUILD)/package
 
 clean:
 	@rm -rf build build-sanitize
