@@ -2,6 +2,7 @@
 
 #include "cancellation.h"
 #include "companion_arguments.h"
+#include "console_box_host.h"
 #include "console_reporter.h"
 #include "progress_window_loader.h"
 #include "run_copy.h"
@@ -101,7 +102,9 @@ int RunCompanion(ToolKind tool, int argc, char** argv) {
                          " --help");
         return int(ExitCode::Usage);
     }
-    const CopyResult result = RunCopy(tool, parsed.request, reporter, CancelRequested);
+    ConsoleBoxHost box;
+    const CopyResult result = RunCopy(tool, parsed.request, reporter, CancelRequested,
+                                      ConsoleBoxHost::Available() ? &box : nullptr);
     if (!result.failure.empty())
         reporter.Failure(result.failure);
     return int(result.code);

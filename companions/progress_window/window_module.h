@@ -11,7 +11,7 @@
 // Both sides are built from one source tree and installed together. The version guards against
 // a module left over from another build; it changes whenever this struct or the copy events
 // (copy_events.h) change.
-inline constexpr std::uint32_t kWindowModuleVersion = 2;
+inline constexpr std::uint32_t kWindowModuleVersion = 3;
 
 struct WindowRun {
     std::uint32_t version = kWindowModuleVersion;

@@ -296,3 +296,28 @@ void LinuxFloppyDrive::Finish() {
         touchedSinceFlush_.clear();
     }
 }
+
+// The disk-change line goes active when the disk is taken out and stays so until the head
+// steps with a disk in. So a poll that finds it inactive means the same disk; an active one
+// means a swap, and one reset (a recalibration, which steps) tells whether a disk is in now.
+DiskChange LinuxFloppyDrive::CheckDiskChange() {
+    if (!DiskChangePending(Poll())) {
+        return DiskChange::Unchanged;
+    }
+    Check(device_->Reset(), FloppyCall::Control);
+    if (DiskChangePending(Poll())) {
+        return DiskChange::NoDisk;
+    }
+    // The driver drops the geometry set for the disk before; the next read sets it anew.
+    geometry_.reset();
+    touchedSinceFlush_.clear();
+    return DiskChange::Changed;
+}
+
+// Each poll selects the drive and so spins the motor, which the driver keeps running for its
+// spin-down time (3 s) after the last command; with no disk in, each poll also recalibrates
+// (a click of the head). Every 5 s lets the motor stop between two polls and notices a swap
+// within a few seconds of a user who needs about as long to make it.
+std::chrono::milliseconds LinuxFloppyDrive::DiskChangeInterval() const {
+    return std::chrono::seconds(5);
+}
