@@ -2,9 +2,15 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
-bool ConsoleBoxHost::Available() { return isatty(STDIN_FILENO) != 0; }
+// The terminal must be this program's own, where Ctrl-C and Ctrl-D reach it: the front end
+// starts a companion in a session of its own, which may still have inherited a terminal
+// that now belongs to someone else.
+bool ConsoleBoxHost::Available() {
+    return isatty(STDIN_FILENO) != 0 && tcgetsid(STDIN_FILENO) == getsid(0);
+}
 
 bool ConsoleBoxHost::OfferBox(ExitCode, const std::string&) { return true; }
 

@@ -7,7 +7,8 @@
 // does Ctrl-C, also in the middle of a disk.
 class ConsoleBoxHost final : public BoxHost {
 public:
-    // Whether the standard input is a terminal: without one nobody can end a box.
+    // Whether the standard input is the program's own terminal: without one nobody can end a
+    // box.
     static bool Available();
 
     bool OfferBox(ExitCode code, const std::string& nextImage) override;
