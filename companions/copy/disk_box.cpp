@@ -85,6 +85,7 @@ private:
 };
 
 ExitCode Box::Run() {
+    observer_.BoxDiskDone(disks_.front());
     int number = FirstBoxNumber(request_.image) + 1;
     while (true) {
         const Arrival arrival =

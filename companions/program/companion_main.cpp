@@ -33,9 +33,9 @@ struct WindowCopy {
     CopyResult result;
 };
 
-int RunWindowCopy(void* context, CopyObserver& observer, const char** failure) {
+int RunWindowCopy(void* context, CopyObserver& observer, BoxHost* box, const char** failure) {
     auto& copy = *static_cast<WindowCopy*>(context);
-    copy.result = RunCopy(copy.tool, copy.request, observer, CancelRequested);
+    copy.result = RunCopy(copy.tool, copy.request, observer, CancelRequested, box);
     *failure = copy.result.failure.c_str();
     return int(copy.result.code);
 }
@@ -62,6 +62,7 @@ int RunInWindow(WindowEntry& showWindow, const std::vector<std::string>& platfor
     run.context = &copy;
     run.cancelRequested = CancelRequested;
     run.requestCancel = RequestCancel;
+    run.forgetCancel = ForgetCancel;
     return showWindow(&run);
 }
 

@@ -4,10 +4,12 @@
 #include "copy_messages.h"
 #include "progress_window.h"
 #include "qt_russian_texts.h"
+#include "window_box_host.h"
 #include "window_observer.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,8 +64,12 @@ int RunInProgressWindow(const WindowRun& run) {
     ApplyClassicLook(app);
     LoadQtRussianTexts(app);
 
+    std::atomic<bool> windowCancelled = false;
     ProgressWindow window({QString::fromLocal8Bit(run.title), run.tool == ToolKind::Write,
-                           CloseWhenDone(), run.requestCancel});
+                           CloseWhenDone(), [&windowCancelled, request = run.requestCancel] {
+                               windowCancelled = true;
+                               request();
+                           }});
     window.show();
     if (run.usageError != nullptr) {
         ShowResult(window, run.tool, ExitCode::Usage, run.usageError, {});
@@ -82,10 +88,17 @@ int RunInProgressWindow(const WindowRun& run) {
     signalWatch.start(100);
 
     WindowObserver observer(window);
+    WindowBoxHost box(
+        window,
+        [&](ExitCode firstCode) {
+            ShowResult(window, run.tool, firstCode, {}, observer.Summary());
+        },
+        windowCancelled, run.forgetCancel);
     int code = int(ExitCode::Done);
     std::thread copy([&] {
         const char* failure = "";
-        code = run.runCopy(run.context, observer, &failure);
+        code = run.runCopy(run.context, observer, run.tool == ToolKind::Read ? &box : nullptr,
+                           &failure);
         const std::string message = failure;
         QMetaObject::invokeMethod(
             &window,

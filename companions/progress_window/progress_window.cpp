@@ -103,13 +103,34 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     result_->setWordWrap(true);
     column->addWidget(result_);
 
+    boxBox_ = new QGroupBox(" Диски коробки ", this);
+    auto* boxColumn = new QVBoxLayout(boxBox_);
+    boxRecord_ = new QListWidget(boxBox_);
+    boxRecord_->setWordWrap(true);
+    boxRecord_->setMinimumHeight(60);
+    boxColumn->addWidget(boxRecord_);
+    column->addWidget(boxBox_, 1);
+    boxBox_->hide();
+
+    boxButton_ = new QPushButton("Читать следующие диски", this);
+    boxButton_->hide();
+    sameDiskButton_ = new QPushButton("Прочитать ещё раз", this);
+    sameDiskButton_->hide();
     button_ = new QPushButton("Отмена", this);
     button_->setFixedSize(89, 25);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(sameDiskButton_);
+    buttons->addWidget(boxButton_);
     buttons->addWidget(button_);
     column->addLayout(buttons);
     connect(button_, &QPushButton::clicked, this, &ProgressWindow::ButtonClicked);
+    connect(boxButton_, &QPushButton::clicked, this, [this] { AnswerBox(true); });
+    connect(sameDiskButton_, &QPushButton::clicked, this, [this] {
+        sameDiskButton_->hide();
+        if (boxControls_.readSameDisk)
+            boxControls_.readSameDisk();
+    });
 
     clock_ = new QTimer(this);
     connect(clock_, &QTimer::timeout, this, &ProgressWindow::ShowTimes);
@@ -181,6 +202,8 @@ void ProgressWindow::ShowFiles(const std::vector<CatalogueRow>& files, const QSt
 
 void ProgressWindow::Finish(bool succeeded, const QString& summary, const QString& result) {
     finished_ = true;
+    waitingForDisk_ = false;
+    sameDiskButton_->hide();
     // A stop asked about while the copy ended has nothing left to stop.
     if (question_)
         question_->done(QMessageBox::No);
@@ -208,8 +231,85 @@ void ProgressWindow::FitToContents() {
     resize(std::min(wanted.width(), screen.width()), std::min(wanted.height(), screen.height()));
 }
 
+void ProgressWindow::OfferBox(const QString& nextImage, std::function<void(bool)> answer,
+                              BoxControls controls) {
+    boxAnswer_ = std::move(answer);
+    boxControls_ = std::move(controls);
+    boxButton_->setToolTip("Следующий диск будет прочитан в " + nextImage +
+                           ", как только его вставят.");
+    boxButton_->show();
+    // Closing on its own (scripts, tests) is the answer "no".
+    if (closeWhenDone_ || options_.closeWhenDone)
+        AnswerBox(false);
+}
+
+void ProgressWindow::AnswerBox(bool box) {
+    if (!boxAnswer_)
+        return;
+    const auto answer = std::move(boxAnswer_);
+    boxAnswer_ = nullptr;
+    boxButton_->hide();
+    if (box) {
+        inBox_ = true;
+        finished_ = false;
+        button_->setText("Закончить");
+        boxBox_->show();
+    }
+    answer(box);
+}
+
+void ProgressWindow::BoxWaiting(const QString& text, bool sameDiskIn) {
+    waitingForDisk_ = true;
+    SetStep(text);
+    sameDiskButton_->setVisible(sameDiskIn);
+    button_->setText("Закончить");
+    button_->setEnabled(true);
+    if (closeWhenDone_)
+        EndBox();
+}
+
+void ProgressWindow::BoxDiskStarted(const QString& step) {
+    waitingForDisk_ = false;
+    cancelWanted_ = false;
+    sameDiskButton_->hide();
+    problems_->clear();
+    filesBox_->hide();
+    summary_->hide();
+    result_->clear();
+    SetGeometry(kDefaultGeometry);
+    elapsed_.restart();
+    clock_->start(500);
+    button_->setText("Отмена");
+    button_->setEnabled(true);
+    SetStep(step);
+}
+
+void ProgressWindow::BoxDiskDone(const QString& line, bool whole) {
+    auto* item = new QListWidgetItem(line, boxRecord_);
+    if (!whole) {
+        item->setForeground(TrackMap::ColorOf(TrackMap::State::Bad));
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+    }
+    boxRecord_->scrollToBottom();
+    clock_->stop();
+}
+
+void ProgressWindow::EndBox() {
+    button_->setEnabled(false);
+    sameDiskButton_->hide();
+    SetStep("Заканчиваю…");
+    if (boxControls_.endBox)
+        boxControls_.endBox();
+}
+
 void ProgressWindow::CancelAndClose() {
     closeWhenDone_ = true;
+    if (boxAnswer_)
+        AnswerBox(false);
+    if (inBox_ && !finished_)
+        EndBox();
     if (finished_)
         close();
     else
@@ -217,8 +317,19 @@ void ProgressWindow::CancelAndClose() {
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
+    if (boxAnswer_)
+        AnswerBox(false);
     if (finished_) {
         event->accept();
+        return;
+    }
+    if (inBox_) {
+        // The disk being read stops, the box ends, and then the window goes.
+        event->ignore();
+        closeWhenDone_ = true;
+        EndBox();
+        if (!waitingForDisk_)
+            RequestCancel();
         return;
     }
     // The copy has to stop and clean up first; the window closes when it has.
@@ -241,6 +352,8 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 void ProgressWindow::ButtonClicked() {
     if (finished_)
         close();
+    else if (inBox_ && waitingForDisk_)
+        EndBox();
     else if (ConfirmCancel() == Answer::Stop)
         RequestCancel();
 }

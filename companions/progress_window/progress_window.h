@@ -50,6 +50,22 @@ public:
     void ShowFiles(const std::vector<CatalogueRow>& files, const QStringList& damaged);
     void Finish(bool succeeded, const QString& summary, const QString& result);
 
+    // A box of disks. At the end of a pull that made an image, "Читать следующие диски" beside
+    // "Закрыть" offers it; `answer` hears the choice once (false also when the window is
+    // closed instead). In box mode the window waits for each next disk, saying where it goes,
+    // reads it as a pull of its own and lists every disk read; "Закончить" (or closing the
+    // window) ends the box through `endBox`, and Cancel during a disk stops that disk only.
+    struct BoxControls {
+        std::function<void()> readSameDisk;
+        std::function<void()> endBox;
+    };
+    void OfferBox(const QString& nextImage, std::function<void(bool)> answer,
+                  BoxControls controls);
+    void BoxWaiting(const QString& text, bool sameDiskIn);
+    void BoxDiskStarted(const QString& step);
+    // One disk's line of the box's record; `whole` false makes it stand out.
+    void BoxDiskDone(const QString& line, bool whole);
+
     // Stops the copy as if Cancel had been confirmed, and closes the window when it is over.
     void CancelAndClose();
 
@@ -63,6 +79,11 @@ public:
     QPlainTextEdit* Summary() const { return summary_; }
     QLabel* Result() const { return result_; }
     QPushButton* Button() const { return button_; }
+    QPushButton* BoxButton() const { return boxButton_; }
+    QPushButton* SameDiskButton() const { return sameDiskButton_; }
+    QListWidget* BoxRecord() const { return boxRecord_; }
+    QLabel* Step() const { return step_; }
+    bool InBox() const { return inBox_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +92,8 @@ private:
     enum class Answer { Stop, GoOn, CopyEnded };
 
     void ButtonClicked();
+    void AnswerBox(bool box);
+    void EndBox();
     Answer ConfirmCancel();
     void RequestCancel();
     void ShowTimes();
@@ -87,6 +110,14 @@ private:
     QPlainTextEdit* summary_;
     QLabel* result_;
     QPushButton* button_;
+    QPushButton* boxButton_;
+    QPushButton* sameDiskButton_;
+    QGroupBox* boxBox_;
+    QListWidget* boxRecord_;
+    std::function<void(bool)> boxAnswer_; // while the box is offered
+    BoxControls boxControls_;
+    bool inBox_ = false;
+    bool waitingForDisk_ = false;
     QTimer* clock_;
     QPointer<QMessageBox> question_; // the stop question, while it is open
     QElapsedTimer elapsed_;

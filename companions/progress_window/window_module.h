@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box_host.h"
 #include "copy_events.h"
 #include "tool_command_line.h"
 
@@ -24,13 +25,17 @@ struct WindowRun {
     const char* usageError = nullptr;
     // Runs the whole copy on the calling thread (the module's copy thread), reporting to
     // `observer`, and returns its exit code. `failure` then holds the failure's message, empty
-    // when there is none; the text lives in `context` until the module returns.
-    int (*runCopy)(void* context, CopyObserver& observer, const char** failure) = nullptr;
+    // when there is none; the text lives in `context` until the module returns. A pull given
+    // a `box` may go on as a box of disks (disk_box.h).
+    int (*runCopy)(void* context, CopyObserver& observer, BoxHost* box,
+                   const char** failure) = nullptr;
     void* context = nullptr;
     // The program's one cancel flag, which its signal handlers set too: the copy stops between
     // tracks once it is set.
     bool (*cancelRequested)() = nullptr;
     void (*requestCancel)() = nullptr;
+    // Clears the flag once a cancel has stopped one disk of a box, which then goes on.
+    void (*forgetCancel)() = nullptr;
 };
 
 // The module's entry point, looked up by this name. It returns the copy's exit code once the

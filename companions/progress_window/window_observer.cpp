@@ -1,5 +1,6 @@
 #include "window_observer.h"
 
+#include "box_messages.h"
 #include "copy_messages.h"
 #include "progress_window.h"
 
@@ -149,6 +150,32 @@ void WindowObserver::PullFinished(const PullSummary& summary) {
 
 void WindowObserver::PushFinished(const PushSummary& summary) {
     summary_ = PushSummaryLine(summary);
+}
+
+void WindowObserver::BoxWaiting(const std::string& image, bool driveEmpty) {
+    const std::string line = BoxWaitingLine(image, driveEmpty);
+    Post([line](ProgressWindow& w) { w.BoxWaiting(Text(line), false); });
+}
+
+void WindowObserver::SameDiskInDrive(const std::string& image) {
+    const std::string line = SameDiskWindowLine(image);
+    Post([line](ProgressWindow& w) { w.BoxWaiting(Text(line), true); });
+}
+
+void WindowObserver::BoxDiskStarted(int number, const std::string& image) {
+    const std::string line = BoxDiskStartedLine(number, image);
+    Post([line](ProgressWindow& w) { w.BoxDiskStarted(Text(line)); });
+}
+
+void WindowObserver::BoxDiskDone(const BoxDisk& disk) {
+    const std::string line = BoxDiskLine(disk);
+    Post([line, whole = disk.code == ExitCode::Done](ProgressWindow& w) {
+        w.BoxDiskDone(Text(line), whole);
+    });
+}
+
+void WindowObserver::BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) {
+    summary_ = Joined(BoxRecordLines(disks, code));
 }
 
 std::string WindowObserver::Summary() const { return summary_; }
