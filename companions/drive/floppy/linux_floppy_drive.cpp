@@ -298,19 +298,23 @@ void LinuxFloppyDrive::Finish() {
 }
 
 // The disk-change line goes active when the disk is taken out and stays so until the head
-// steps with a disk in. So a poll that finds it inactive means the same disk; an active one
-// means a swap, and one reset (a recalibration, which steps) tells whether a disk is in now.
+// steps with a disk in, which a poll itself may do. So the driver's FD_DISK_CHANGED (set when
+// it saw the line active after data had moved, cleared by FDFLUSH) tells a swap the poll
+// already settled; a line still active after a reset (a recalibration, which steps) is an
+// empty drive.
 DiskChange LinuxFloppyDrive::CheckDiskChange() {
-    if (!DiskChangePending(Poll())) {
+    floppy_drive_struct state = Poll();
+    if (DiskChangePending(state)) {
+        Check(device_->Reset(), FloppyCall::Control);
+        if (DiskChangePending(Poll())) {
+            return DiskChange::NoDisk;
+        }
+    } else if ((state.flags & FD_DISK_CHANGED) == 0) {
         return DiskChange::Unchanged;
     }
-    Check(device_->Reset(), FloppyCall::Control);
-    if (DiskChangePending(Poll())) {
-        return DiskChange::NoDisk;
-    }
-    // The driver drops the geometry set for the disk before; the next read sets it anew.
+    // The driver dropped the geometry set for the disk before; the next read sets it anew.
     geometry_.reset();
-    touchedSinceFlush_.clear();
+    Flush();
     return DiskChange::Changed;
 }
 
