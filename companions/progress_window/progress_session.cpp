@@ -37,13 +37,15 @@ bool CloseWhenDone() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+// A pull that made an image, or a box, leads with its verdict (the observer has one only then);
+// anything else with what its exit code means.
 void ShowResult(ProgressWindow& window, ToolKind tool, ExitCode code, const std::string& failure,
-                const std::string& summary) {
+                const std::string& summary, const std::string& verdict) {
     std::string text = summary;
     if (!failure.empty())
         text += (text.empty() ? "" : "\n") + ("Ошибка: " + failure);
     window.Finish(code == ExitCode::Done, QString::fromStdString(text),
-                  QString::fromStdString(ResultInWords(tool, code)));
+                  QString::fromStdString(!verdict.empty() ? verdict : ResultInWords(tool, code)));
 }
 
 } // namespace
@@ -72,7 +74,7 @@ int RunInProgressWindow(const WindowRun& run) {
                            }});
     window.show();
     if (run.usageError != nullptr) {
-        ShowResult(window, run.tool, ExitCode::Usage, run.usageError, {});
+        ShowResult(window, run.tool, ExitCode::Usage, run.usageError, {}, {});
         QApplication::exec();
         return int(ExitCode::Usage);
     }
@@ -91,7 +93,7 @@ int RunInProgressWindow(const WindowRun& run) {
     WindowBoxHost box(
         window,
         [&](ExitCode firstCode) {
-            ShowResult(window, run.tool, firstCode, {}, observer.Summary());
+            ShowResult(window, run.tool, firstCode, {}, observer.Summary(), observer.Verdict());
         },
         windowCancelled, run.forgetCancel);
     int code = int(ExitCode::Done);
@@ -103,7 +105,8 @@ int RunInProgressWindow(const WindowRun& run) {
         QMetaObject::invokeMethod(
             &window,
             [&, message] {
-                ShowResult(window, run.tool, ExitCode(code), message, observer.Summary());
+                ShowResult(window, run.tool, ExitCode(code), message, observer.Summary(),
+                           observer.Verdict());
             },
             Qt::QueuedConnection);
     });

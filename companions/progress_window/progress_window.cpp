@@ -50,6 +50,24 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     setMinimumWidth(440);
     auto* column = new QVBoxLayout(this);
 
+    result_ = new QLabel(this);
+    QFont verdict = result_->font();
+    verdict.setBold(true);
+    verdict.setPointSizeF(verdict.pointSizeF() * 1.25);
+    result_->setFont(verdict);
+    result_->setTextFormat(Qt::PlainText);
+    result_->setWordWrap(true);
+    result_->hide();
+    column->addWidget(result_);
+    damage_ = new QLabel(this);
+    damage_->setTextFormat(Qt::PlainText);
+    damage_->setWordWrap(true);
+    QPalette damagePalette = damage_->palette();
+    damagePalette.setColor(QPalette::WindowText, TrackMap::ColorOf(TrackMap::State::Bad));
+    damage_->setPalette(damagePalette);
+    damage_->hide();
+    column->addWidget(damage_);
+
     auto* tracks = new QGroupBox(" Дорожки ", this);
     auto* tracksColumn = new QVBoxLayout(tracks);
     map_ = new TrackMap(tracks);
@@ -66,15 +84,6 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     column->addWidget(step_);
     column->addWidget(times_);
 
-    auto* problemsBox = new QGroupBox(" Проблемы ", this);
-    auto* problemsColumn = new QVBoxLayout(problemsBox);
-    problems_ = new QListWidget(problemsBox);
-    problems_->setMinimumHeight(80);
-    problems_->setWordWrap(true);
-    problems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    problemsColumn->addWidget(problems_);
-    column->addWidget(problemsBox, 1);
-
     filesBox_ = new QGroupBox(" Файлы на диске ", this);
     auto* filesColumn = new QVBoxLayout(filesBox_);
     files_ = new QTableWidget(0, 6, filesBox_);
@@ -84,24 +93,25 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     files_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     files_->setSelectionBehavior(QAbstractItemView::SelectRows);
     files_->horizontalHeader()->setStretchLastSection(true);
-    files_->setMinimumHeight(100);
     filesColumn->addWidget(files_);
-    column->addWidget(filesBox_, 2);
+    column->addWidget(filesBox_);
     filesBox_->hide();
+
+    auto* problemsBox = new QGroupBox(" Проблемы ", this);
+    auto* problemsColumn = new QVBoxLayout(problemsBox);
+    problems_ = new QListWidget(problemsBox);
+    problems_->setMinimumHeight(80);
+    problems_->setWordWrap(true);
+    problems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    problemsColumn->addWidget(problems_);
+    column->addWidget(problemsBox, 1);
 
     summary_ = new QPlainTextEdit(this);
     summary_->setReadOnly(true);
     summary_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    summary_->setFixedHeight(5 * summary_->fontMetrics().lineSpacing() + 10);
+    summary_->setFixedHeight(3 * summary_->fontMetrics().lineSpacing() + 10);
     summary_->hide();
     column->addWidget(summary_);
-    result_ = new QLabel(this);
-    QFont bold = result_->font();
-    bold.setBold(true);
-    result_->setFont(bold);
-    result_->setTextFormat(Qt::PlainText);
-    result_->setWordWrap(true);
-    column->addWidget(result_);
 
     boxBox_ = new QGroupBox(" Диски коробки ", this);
     auto* boxColumn = new QVBoxLayout(boxBox_);
@@ -118,7 +128,16 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     sameDiskButton_->hide();
     button_ = new QPushButton("Отмена", this);
     button_->setFixedSize(89, 25);
+    detailButton_ = new QPushButton("Подробно", this);
+    detailButton_->setCheckable(true);
+    detailButton_->hide();
+    connect(detailButton_, &QPushButton::toggled, this, [this](bool all) {
+        const int lines = all ? summary_->document()->lineCount() : 3;
+        summary_->setFixedHeight(std::min(lines, 30) * summary_->fontMetrics().lineSpacing() + 10);
+        FitToContents();
+    });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(detailButton_);
     buttons->addStretch();
     buttons->addWidget(sameDiskButton_);
     buttons->addWidget(boxButton_);
@@ -171,9 +190,49 @@ void ProgressWindow::TrackFinished(TrackPosition position, TrackMap::State state
     ShowTimes();
 }
 
-void ProgressWindow::AddProblem(const QString& problem) {
-    problems_->addItem(problem);
+namespace {
+
+// The key a track's problems carry in the list, to be folded at its end.
+int TrackKey(TrackPosition track) { return track.cylinder * 2 + track.side + 1; }
+
+} // namespace
+
+void ProgressWindow::AddProblem(const QString& problem, std::optional<TrackPosition> track) {
+    auto* item = new QListWidgetItem(problem, problems_);
+    if (track)
+        item->setData(Qt::UserRole, TrackKey(*track));
     problems_->scrollToBottom();
+}
+
+void ProgressWindow::TrackOutcome(TrackPosition track, const QString& outcome) {
+    trackOutcomes_[TrackKey(track)] = outcome;
+}
+
+// Each track's problems become its one line, where the first of them stood.
+void ProgressWindow::FoldTrackProblems() {
+    std::map<int, QString> outcomes = std::move(trackOutcomes_);
+    trackOutcomes_.clear();
+    for (int row = 0; row < problems_->count();) {
+        QListWidgetItem* item = problems_->item(row);
+        const auto outcome = outcomes.find(item->data(Qt::UserRole).toInt());
+        if (item->data(Qt::UserRole).isNull() || outcome == outcomes.end()) {
+            ++row;
+        } else if (!outcome->second.isEmpty()) {
+            item->setText(outcome->second);
+            item->setData(Qt::UserRole, {});
+            outcome->second.clear(); // said once
+            ++row;
+        } else {
+            delete problems_->takeItem(row);
+        }
+    }
+    for (const auto& [key, outcome] : outcomes)
+        if (!outcome.isEmpty())
+            problems_->addItem(outcome);
+}
+
+void ProgressWindow::ShowDamage(const QStringList& lines) {
+    damage_->setText(lines.join('\n'));
 }
 
 void ProgressWindow::ShowFiles(const std::vector<CatalogueRow>& files, const QStringList& damaged) {
@@ -197,6 +256,11 @@ void ProgressWindow::ShowFiles(const std::vector<CatalogueRow>& files, const QSt
         }
     }
     files_->resizeColumnsToContents();
+    // No taller than its rows, as far as the screen allows; a longer list scrolls.
+    const int rowsShown = std::min(int(files.size()), 16);
+    files_->setFixedHeight(files_->horizontalHeader()->sizeHint().height() +
+                           rowsShown * files_->verticalHeader()->defaultSectionSize() +
+                           2 * files_->frameWidth());
     filesBox_->setVisible(!files.empty());
 }
 
@@ -209,9 +273,13 @@ void ProgressWindow::Finish(bool succeeded, const QString& summary, const QStrin
         question_->done(QMessageBox::No);
     clock_->stop();
     ShowTimes();
+    FoldTrackProblems();
     summary_->setPlainText(summary);
     summary_->setVisible(!summary.isEmpty());
+    detailButton_->setVisible(summary.count('\n') >= 3);
     result_->setText(result);
+    result_->show();
+    damage_->setVisible(!damage_->text().isEmpty());
     QPalette palette = result_->palette();
     palette.setColor(QPalette::WindowText, succeeded ? QColor(0, 0x80, 0) : QColor(0xc0, 0, 0));
     result_->setPalette(palette);
@@ -273,9 +341,14 @@ void ProgressWindow::BoxDiskStarted(const QString& step) {
     cancelWanted_ = false;
     sameDiskButton_->hide();
     problems_->clear();
+    trackOutcomes_.clear();
     filesBox_->hide();
     summary_->hide();
+    detailButton_->hide();
     result_->clear();
+    result_->hide();
+    damage_->clear();
+    damage_->hide();
     SetGeometry(kDefaultGeometry);
     elapsed_.restart();
     clock_->start(500);

@@ -34,6 +34,8 @@ public:
 
     // The summary lines of the finished copy, once one of the *Finished events came.
     std::string Summary() const;
+    // The verdict line of the finished pull or box; empty before one ended.
+    std::string Verdict() const { return verdict_; }
 
 private:
     template <typename Update>
@@ -41,4 +43,5 @@ private:
 
     QPointer<ProgressWindow> window_;
     std::string summary_; // written on the copy's thread, read after it ended
+    std::string verdict_;
 };
