@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -51,9 +52,11 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     auto* column = new QVBoxLayout(this);
 
     result_ = new QLabel(this);
-    QFont verdict = result_->font();
+    // The verdict stands out: larger and bold, in the colour Finish gives it. The classic
+    // font has no bold of its own, so a plain sans face takes over here.
+    QFont verdict("Liberation Sans");
+    verdict.setPixelSize(13);
     verdict.setBold(true);
-    verdict.setPointSizeF(verdict.pointSizeF() * 1.25);
     result_->setFont(verdict);
     result_->setTextFormat(Qt::PlainText);
     result_->setWordWrap(true);
@@ -97,14 +100,14 @@ ProgressWindow::ProgressWindow(const Options& options, QWidget* parent)
     column->addWidget(filesBox_);
     filesBox_->hide();
 
-    auto* problemsBox = new QGroupBox(" Проблемы ", this);
-    auto* problemsColumn = new QVBoxLayout(problemsBox);
-    problems_ = new QListWidget(problemsBox);
+    problemsBox_ = new QGroupBox(" Проблемы ", this);
+    auto* problemsColumn = new QVBoxLayout(problemsBox_);
+    problems_ = new QListWidget(problemsBox_);
     problems_->setMinimumHeight(80);
     problems_->setWordWrap(true);
     problems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     problemsColumn->addWidget(problems_);
-    column->addWidget(problemsBox, 1);
+    column->addWidget(problemsBox_, 1);
 
     summary_ = new QPlainTextEdit(this);
     summary_->setReadOnly(true);
@@ -256,11 +259,11 @@ void ProgressWindow::ShowFiles(const std::vector<CatalogueRow>& files, const QSt
         }
     }
     files_->resizeColumnsToContents();
-    // No taller than its rows, as far as the screen allows; a longer list scrolls.
-    const int rowsShown = std::min(int(files.size()), 16);
-    files_->setFixedHeight(files_->horizontalHeader()->sizeHint().height() +
-                           rowsShown * files_->verticalHeader()->defaultSectionSize() +
-                           2 * files_->frameWidth());
+    // No taller than its rows; where the screen is too small for them all, it scrolls.
+    const int frame = files_->horizontalHeader()->sizeHint().height() + 2 * files_->frameWidth();
+    const int row = files_->verticalHeader()->defaultSectionSize();
+    files_->setMaximumHeight(frame + int(files.size()) * row);
+    files_->setMinimumHeight(frame + std::min(int(files.size()), 3) * row);
     filesBox_->setVisible(!files.empty());
 }
 
@@ -294,7 +297,20 @@ void ProgressWindow::Finish(bool succeeded, const QString& summary, const QStrin
 // The end state shows more than the running copy did: the window grows to show it, as far as
 // the screen allows; what is still longer scrolls.
 void ProgressWindow::FitToContents() {
-    const QSize wanted = sizeHint().expandedTo(size());
+    // The problems at the end are one line per track: their list is no taller than that.
+    const int row = problems_->fontMetrics().lineSpacing() + 4;
+    problems_->setMinimumHeight(2 * row + 2 * problems_->frameWidth());
+    problems_->setMaximumHeight(std::max(problems_->count(), 2) * row + 2 * problems_->frameWidth());
+    const QMargins margins = problemsBox_->layout()->contentsMargins();
+    problemsBox_->setMaximumHeight(problems_->maximumHeight() + margins.top() + margins.bottom() +
+                                   problemsBox_->fontMetrics().height());
+    layout()->activate();
+    QSize wanted = sizeHint();
+    // The verdict on one line where the screen is wide enough.
+    const int verdictWidth = result_->fontMetrics().horizontalAdvance(result_->text()) +
+                             layout()->contentsMargins().left() +
+                             layout()->contentsMargins().right() + 8;
+    wanted.setWidth(std::max({wanted.width(), width(), verdictWidth}));
     const QRect screen = this->screen()->availableGeometry();
     resize(std::min(wanted.width(), screen.width()), std::min(wanted.height(), screen.height()));
 }
@@ -341,6 +357,9 @@ void ProgressWindow::BoxDiskStarted(const QString& step) {
     cancelWanted_ = false;
     sameDiskButton_->hide();
     problems_->clear();
+    problems_->setMinimumHeight(80);
+    problems_->setMaximumHeight(QWIDGETSIZE_MAX);
+    problemsBox_->setMaximumHeight(QWIDGETSIZE_MAX);
     trackOutcomes_.clear();
     filesBox_->hide();
     summary_->hide();

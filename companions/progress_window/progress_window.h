@@ -116,6 +116,7 @@ private:
     QProgressBar* progress_;
     QLabel* step_;
     QLabel* times_;
+    QGroupBox* problemsBox_;
     QListWidget* problems_;
     QGroupBox* filesBox_;
     QTableWidget* files_;
