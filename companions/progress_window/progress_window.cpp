@@ -386,6 +386,13 @@ void ProgressWindow::BoxDiskDone(const QString& line, bool whole) {
     }
     boxRecord_->scrollToBottom();
     clock_->stop();
+    // The disk's line leads, as a single pull's verdict does.
+    result_->setText(line);
+    QPalette palette = result_->palette();
+    palette.setColor(QPalette::WindowText, whole ? QColor(0, 0x80, 0) : QColor(0xc0, 0, 0));
+    result_->setPalette(palette);
+    result_->show();
+    FitToContents();
 }
 
 void ProgressWindow::EndBox() {
