@@ -21,10 +21,12 @@ ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCh
     const PullSummary summary =
         PullIntoImage(*drive, {request.head, request.rate}, request.image, observer, cancel);
     const ExitCode code = summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
+    if (box == nullptr || cancel()) {
+        return code;
+    }
     const std::string next =
         NextFreeBoxImage(request.image, FirstBoxNumber(request.image) + 1).path;
-    if (box == nullptr || cancel() ||
-        !box->OfferBox(code, std::filesystem::path(next).filename().string())) {
+    if (!box->OfferBox(code, std::filesystem::path(next).filename().string())) {
         return code;
     }
     return RunDiskBox(*drive, request, summary, observer, *box, cancel);
