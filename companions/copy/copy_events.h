@@ -5,6 +5,7 @@
 #include "data_rate.h"
 #include "disk_contents.h"
 #include "drive.h"
+#include "exit_code.h"
 #include "head_convention.h"
 #include "track_layout.h"
 
@@ -118,6 +119,8 @@ struct PullSummary {
     // An SCL image: it keeps the catalogued files, not the disk's sectors, so an unreadable
     // sector has no offset in it and no list of them is kept for a second pass.
     bool onlyFilesKept = false;
+    // Track 0 as this pull read it: a box of disks tells the next disk from this one by it.
+    TrackData trackZero{};
 };
 
 struct PushSummary {
@@ -129,6 +132,18 @@ struct PushSummary {
     HeadConvention convention = HeadConvention::TrDos;
     int emptyTracks = 0; // written empty: a short image holds no bytes for them
     std::chrono::steady_clock::duration elapsed{};
+};
+
+// One disk of a box of disks (disk_box.h), as the box's record lists it.
+struct BoxDisk {
+    int number = 1;
+    std::string image;   // the image's file name, without folder
+    std::string label{}; // the disk's label, often its title; empty without one
+    int files = 0;
+    int unreadable = 0;
+    std::vector<std::string> damaged{}; // the files a bad sector hurt
+    ExitCode code = ExitCode::Done;     // Done, Incomplete, or why the disk gave no image
+    std::string failure{};              // what went wrong, when the disk gave no image
 };
 
 // What a copy reports while it runs: the console reporter prints it, the progress window
@@ -151,4 +166,14 @@ public:
     virtual void TrackDone(const TrackOutcome& /*outcome*/) {}
     virtual void PullFinished(const PullSummary& /*summary*/) {}
     virtual void PushFinished(const PushSummary& /*summary*/) {}
+
+    // A box of disks: waiting for the next disk, which goes to `image` (a file name); the
+    // drive has no disk in it when `driveEmpty`.
+    virtual void BoxWaiting(const std::string& /*image*/, bool /*driveEmpty*/) {}
+    // The disk put in has the track 0 of the one read last: it is read only when asked.
+    virtual void SameDiskInDrive(const std::string& /*image*/) {}
+    // A next disk is being read into `image`; its pull's events follow.
+    virtual void BoxDiskStarted(int /*number*/, const std::string& /*image*/) {}
+    virtual void BoxDiskDone(const BoxDisk& /*disk*/) {}
+    virtual void BoxFinished(const std::vector<BoxDisk>& /*disks*/, ExitCode /*code*/) {}
 };

@@ -23,6 +23,10 @@ std::string DiskContents::OwnerOf(TrackPosition track, int sector) const {
     return known ? SectorOwnerText(OwnerOfSector(catalogue_.value_or(Catalogue{}), address)) : "";
 }
 
+std::string DiskContents::Label() const {
+    return catalogue_ && catalogue_->info ? LabelText(catalogue_->info->label) : "";
+}
+
 void DiskContents::Finish(std::span<const std::uint8_t> image,
                           std::span<const SectorAddress> unreadable) {
     if (!catalogue_) {

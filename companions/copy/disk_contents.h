@@ -30,6 +30,11 @@ public:
     // holds it in .trd order, for the autostart lines kept in BASIC files).
     void Finish(std::span<const std::uint8_t> image, std::span<const SectorAddress> unreadable);
 
+    // The disk's label as the user reads it, empty without the info sector; the files, deleted
+    // ones not counted, none without a catalogue.
+    std::string Label() const;
+    int FileCount() const { return catalogue_ ? catalogue_->Files() : 0; }
+
     const std::string& Heading() const { return heading_; }
     const std::vector<std::string>& Listing() const { return listing_; }
     const std::vector<CatalogueRow>& Files() const { return files_; }

@@ -111,6 +111,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
     summary.geometry = geometry.geometry;
     summary.rate = *rate;
     summary.onlyFilesKept = image.KeepsOnlyFiles();
+    summary.trackZero = first.data;
     summary.sectorsTotal = geometry.geometry.Tracks() * kSectorsPerTrack;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         if (cancelRequested()) {

@@ -1,22 +1,35 @@
 #include "run_copy.h"
 
+#include "box_image_names.h"
 #include "copy_messages.h"
+#include "disk_box.h"
 #include "drive_factory.h"
 #include "pull_into_image.h"
 #include "push_image.h"
 #include "trd_image_file.h"
 
+#include <filesystem>
 #include <new>
 
 namespace {
 
 using CancelCheck = std::function<bool()>;
 
-ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
+ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel,
+              BoxHost* box) {
     const auto drive = OpenDrive(request.drive, cancel);
     const PullSummary summary =
         PullIntoImage(*drive, {request.head, request.rate}, request.image, observer, cancel);
-    return summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
+    const ExitCode code = summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
+    if (box == nullptr || cancel()) {
+        return code;
+    }
+    const std::string next =
+        NextFreeBoxImage(request.image, FirstBoxNumber(request.image) + 1).path;
+    if (!box->OfferBox(code, std::filesystem::path(next).filename().string())) {
+        return code;
+    }
+    return RunDiskBox(*drive, request, summary, observer, *box, cancel);
 }
 
 ExitCode Push(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
@@ -35,9 +48,9 @@ CopyResult ResultOf(const CopyFailure& failure) {
 } // namespace
 
 CopyResult RunCopy(ToolKind tool, const CopyRequest& request, CopyObserver& observer,
-                   const CancelCheck& cancelRequested) {
+                   const CancelCheck& cancelRequested, BoxHost* box) {
     try {
-        return {tool == ToolKind::Read ? Pull(request, observer, cancelRequested)
+        return {tool == ToolKind::Read ? Pull(request, observer, cancelRequested, box)
                                        : Push(request, observer, cancelRequested),
                 {}};
     } catch (const CopyFailure& failure) {

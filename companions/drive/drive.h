@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -60,6 +61,10 @@ struct TrackData {
     }
 };
 
+// What a drive tells of its disk between two disks of a box: the one it read last is still in,
+// there is none, or another one is in (which may be the same disk put in again).
+enum class DiskChange { Unchanged, NoDisk, Changed };
+
 // A floppy drive (or something that stands in for one) as the copy procedures use it.
 // Holding a Drive means holding the drive alone: whoever creates one takes exclusive access
 // and refuses with DriveFailure when another program has it. Drive-level trouble (no disk,
@@ -95,4 +100,13 @@ public:
 
     // Completes everything written so far; throws DriveFailure when that fails.
     virtual void Finish() = 0;
+
+    // Between two disks: whether the disk was taken out or another one put in since the drive
+    // was opened or last said Changed. After Changed, every other call works on the disk now
+    // in the drive. Throws DriveFailure only for trouble with the drive itself; a file that
+    // is no disk image in a stand-in's place, say.
+    virtual DiskChange CheckDiskChange() = 0;
+    // How long to wait between two CheckDiskChange() calls: as often as the drive allows
+    // without wearing it (the motor, the head).
+    virtual std::chrono::milliseconds DiskChangeInterval() const = 0;
 };

@@ -29,3 +29,5 @@ void InstallCancelHandlers() {
 bool CancelRequested() { return cancelRequested; }
 
 void RequestCancel() { cancelRequested = true; }
+
+void ForgetCancel() { cancelRequested = false; }

@@ -8,3 +8,5 @@
 void InstallCancelHandlers();
 bool CancelRequested();
 void RequestCancel();
+// Clears the flag: a cancel in the window stopped one disk of a box, which goes on.
+void ForgetCancel();

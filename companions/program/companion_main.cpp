@@ -2,6 +2,7 @@
 
 #include "cancellation.h"
 #include "companion_arguments.h"
+#include "console_box_host.h"
 #include "console_reporter.h"
 #include "progress_window_loader.h"
 #include "run_copy.h"
@@ -34,9 +35,9 @@ struct WindowCopy {
     CopyResult result;
 };
 
-int RunWindowCopy(void* context, CopyObserver& observer, CopyEnd* end) {
+int RunWindowCopy(void* context, CopyObserver& observer, BoxHost* box, CopyEnd* end) {
     auto& copy = *static_cast<WindowCopy*>(context);
-    copy.result = RunCopy(copy.tool, copy.request, observer, CancelRequested);
+    copy.result = RunCopy(copy.tool, copy.request, observer, CancelRequested, box);
     end->failure = copy.result.failure.c_str();
     end->driveBusy = copy.result.failureKind == FailureKind::DriveBusy;
     return int(copy.result.code);
@@ -64,6 +65,7 @@ int RunInWindow(WindowEntry& showWindow, const std::vector<std::string>& platfor
     run.context = &copy;
     run.cancelRequested = CancelRequested;
     run.requestCancel = RequestCancel;
+    run.forgetCancel = ForgetCancel;
     return showWindow(&run);
 }
 
@@ -104,7 +106,9 @@ int RunCompanion(ToolKind tool, int argc, char** argv) {
                          " --help");
         return int(ExitCode::Usage);
     }
-    const CopyResult result = RunCopy(tool, parsed.request, reporter, CancelRequested);
+    ConsoleBoxHost box;
+    const CopyResult result = RunCopy(tool, parsed.request, reporter, CancelRequested,
+                                      ConsoleBoxHost::Available() ? &box : nullptr);
     if (!result.failure.empty())
         reporter.Failure(result.failure);
     return int(result.code);

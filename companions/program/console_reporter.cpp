@@ -1,5 +1,6 @@
 #include "console_reporter.h"
 
+#include "box_messages.h"
 #include "copy_messages.h"
 
 ConsoleReporter::ConsoleReporter(std::FILE* progress, std::FILE* errors)
@@ -61,3 +62,21 @@ void ConsoleReporter::PullFinished(const PullSummary& summary) {
 }
 
 void ConsoleReporter::PushFinished(const PushSummary& summary) { Line(PushSummaryLine(summary)); }
+
+void ConsoleReporter::BoxWaiting(const std::string& image, bool driveEmpty) {
+    Line(BoxWaitingLine(image, driveEmpty));
+    if (!driveEmpty)
+        Line(BoxConsoleKeysLine());
+}
+
+void ConsoleReporter::SameDiskInDrive(const std::string& image) { Line(SameDiskLine(image)); }
+
+void ConsoleReporter::BoxDiskStarted(int number, const std::string& image) {
+    Line(BoxDiskStartedLine(number, image));
+}
+
+void ConsoleReporter::BoxDiskDone(const BoxDisk& disk) { Line(BoxDiskLine(disk)); }
+
+void ConsoleReporter::BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) {
+    Lines(BoxRecordLines(disks, code));
+}

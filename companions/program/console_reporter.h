@@ -24,6 +24,11 @@ public:
     void TrackDone(const TrackOutcome& outcome) override;
     void PullFinished(const PullSummary& summary) override;
     void PushFinished(const PushSummary& summary) override;
+    void BoxWaiting(const std::string& image, bool driveEmpty) override;
+    void SameDiskInDrive(const std::string& image) override;
+    void BoxDiskStarted(int number, const std::string& image) override;
+    void BoxDiskDone(const BoxDisk& disk) override;
+    void BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) override;
 
     void Failure(const std::string& message);
     void Text(const std::string& text);

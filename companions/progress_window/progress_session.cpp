@@ -5,10 +5,12 @@
 #include "copy_messages.h"
 #include "progress_window.h"
 #include "qt_russian_texts.h"
+#include "window_box_host.h"
 #include "window_observer.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,13 +41,15 @@ bool CloseWhenDone() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+// A pull that made an image, or a box, leads with its verdict (the observer has one only then);
+// anything else with what its exit code means.
 void ShowResult(ProgressWindow& window, ToolKind tool, ExitCode code, const std::string& failure,
-                const std::string& summary) {
+                const std::string& summary, const std::string& verdict) {
     std::string text = summary;
     if (!failure.empty())
         text += (text.empty() ? "" : "\n") + ("Ошибка: " + failure);
     window.Finish(code == ExitCode::Done, QString::fromStdString(text),
-                  QString::fromStdString(ResultInWords(tool, code)));
+                  QString::fromStdString(!verdict.empty() ? verdict : ResultInWords(tool, code)));
 }
 
 } // namespace
@@ -66,11 +70,15 @@ int RunInProgressWindow(const WindowRun& run) {
     ApplyClassicLook(app);
     LoadQtRussianTexts(app);
 
+    std::atomic<bool> windowCancelled = false;
     ProgressWindow window({QString::fromLocal8Bit(run.title), run.tool == ToolKind::Write,
-                           CloseWhenDone(), run.requestCancel});
+                           CloseWhenDone(), [&windowCancelled, request = run.requestCancel] {
+                               windowCancelled = true;
+                               request();
+                           }});
     window.show();
     if (run.usageError != nullptr) {
-        ShowResult(window, run.tool, ExitCode::Usage, run.usageError, {});
+        ShowResult(window, run.tool, ExitCode::Usage, run.usageError, {}, {});
         QApplication::exec();
         return int(ExitCode::Usage);
     }
@@ -86,16 +94,24 @@ int RunInProgressWindow(const WindowRun& run) {
     signalWatch.start(100);
 
     WindowObserver observer(window);
+    WindowBoxHost box(
+        window,
+        [&](ExitCode firstCode) {
+            ShowResult(window, run.tool, firstCode, {}, observer.Summary(), observer.Verdict());
+        },
+        windowCancelled, run.forgetCancel);
     int code = int(ExitCode::Done);
     std::thread copy([&] {
         CopyEnd end;
-        code = run.runCopy(run.context, observer, &end);
+        code = run.runCopy(run.context, observer, run.tool == ToolKind::Read ? &box : nullptr,
+                           &end);
         const std::string message = end.failure;
         const bool driveBusy = end.driveBusy;
         QMetaObject::invokeMethod(
             &window,
             [&, message, driveBusy] {
-                ShowResult(window, run.tool, ExitCode(code), message, observer.Summary());
+                ShowResult(window, run.tool, ExitCode(code), message, observer.Summary(),
+                           observer.Verdict());
                 // Nothing was done: quick clicks must not leave a window per click to close.
                 if (driveBusy)
                     CloseAfterCountdown(window, kBusyDriveSeconds);

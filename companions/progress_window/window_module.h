@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box_host.h"
 #include "copy_events.h"
 #include "tool_command_line.h"
 
@@ -11,7 +12,7 @@
 // Both sides are built from one source tree and installed together. The version guards against
 // a module left over from another build; it changes whenever this struct or the copy events
 // (copy_events.h) change.
-inline constexpr std::uint32_t kWindowModuleVersion = 3;
+inline constexpr std::uint32_t kWindowModuleVersion = 4;
 
 // How a copy ended, beside its exit code.
 struct CopyEnd {
@@ -32,13 +33,16 @@ struct WindowRun {
     const char* usageError = nullptr;
     // Runs the whole copy on the calling thread (the module's copy thread), reporting to
     // `observer`, and returns its exit code, with how it ended in `end`; the failure's text
-    // lives in `context` until the module returns.
-    int (*runCopy)(void* context, CopyObserver& observer, CopyEnd* end) = nullptr;
+    // lives in `context` until the module returns. A pull given a `box` may go on as a box of
+    // disks (disk_box.h).
+    int (*runCopy)(void* context, CopyObserver& observer, BoxHost* box, CopyEnd* end) = nullptr;
     void* context = nullptr;
     // The program's one cancel flag, which its signal handlers set too: the copy stops between
     // tracks once it is set.
     bool (*cancelRequested)() = nullptr;
     void (*requestCancel)() = nullptr;
+    // Clears the flag once a cancel has stopped one disk of a box, which then goes on.
+    void (*forgetCancel)() = nullptr;
 };
 
 // The module's entry point, looked up by this name. It returns the copy's exit code once the

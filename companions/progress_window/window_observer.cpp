@@ -1,7 +1,9 @@
 #include "window_observer.h"
 
+#include "box_messages.h"
 #include "copy_messages.h"
 #include "progress_window.h"
+#include "verdict_messages.h"
 
 #include <QMetaObject>
 
@@ -112,13 +114,13 @@ void WindowObserver::Retry(TrackPosition position, int attempt, bool afterReseek
     const std::string line = RetryLine(position, attempt, afterReseek);
     Post([position, line](ProgressWindow& w) {
         w.TrackRetried(position);
-        w.AddProblem(Text(line));
+        w.AddProblem(Text(line), position);
     });
 }
 
 void WindowObserver::BadSectorFound(const BadSector& sector) {
     const std::string line = BadSectorLine(sector);
-    Post([line](ProgressWindow& w) { w.AddProblem(Text(line)); });
+    Post([line, track = sector.track](ProgressWindow& w) { w.AddProblem(Text(line), track); });
 }
 
 void WindowObserver::TrackDone(const TrackOutcome& outcome) {
@@ -128,27 +130,62 @@ void WindowObserver::TrackDone(const TrackOutcome& outcome) {
     else if (outcome.tries > 1)
         state = TrackMap::State::Retried;
     const std::string line = TrackLine(outcome);
-    Post([position = outcome.position, state, line](ProgressWindow& w) {
+    const std::string problem = TrackProblemLine(outcome);
+    Post([position = outcome.position, state, line, problem](ProgressWindow& w) {
         w.TrackFinished(position, state);
         w.SetStep(Text(line));
-        if (state == TrackMap::State::Bad)
-            w.AddProblem(Text(line));
+        if (!problem.empty())
+            w.TrackOutcome(position, Text(problem));
     });
 }
 
 void WindowObserver::PullFinished(const PullSummary& summary) {
     // The window shows the files in a table of their own, not as the console's listing.
     summary_ = Joined(PullSummaryLines(summary, FileListing::Omitted));
-    QStringList damaged;
+    verdict_ = PullVerdict(summary);
+    QStringList damaged, damage;
     for (const std::string& name : summary.contents.DamagedNames())
         damaged << Text(name);
-    Post([files = summary.contents.Files(), damaged](ProgressWindow& w) {
+    for (const std::string& line : summary.contents.DamageText())
+        damage << Text(line);
+    if (damaged.isEmpty())
+        damage.clear(); // "Файлы целы: все 6." says nothing the verdict doesn't
+    Post([files = summary.contents.Files(), damaged, damage](ProgressWindow& w) {
         w.ShowFiles(files, damaged);
+        w.ShowDamage(damage);
     });
 }
 
 void WindowObserver::PushFinished(const PushSummary& summary) {
     summary_ = PushSummaryLine(summary);
+}
+
+void WindowObserver::BoxWaiting(const std::string& image, bool driveEmpty) {
+    const std::string line = BoxWaitingLine(image, driveEmpty);
+    Post([line](ProgressWindow& w) { w.BoxWaiting(Text(line), false); });
+}
+
+void WindowObserver::SameDiskInDrive(const std::string& image) {
+    const std::string line = SameDiskWindowLine(image);
+    Post([line](ProgressWindow& w) { w.BoxWaiting(Text(line), true); });
+}
+
+void WindowObserver::BoxDiskStarted(int number, const std::string& image) {
+    const std::string line = BoxDiskStartedLine(number, image);
+    Post([line](ProgressWindow& w) { w.BoxDiskStarted(Text(line)); });
+}
+
+void WindowObserver::BoxDiskDone(const BoxDisk& disk) {
+    const std::string line = BoxDiskLine(disk);
+    Post([line, whole = disk.code == ExitCode::Done](ProgressWindow& w) {
+        w.BoxDiskDone(Text(line), whole);
+    });
+}
+
+void WindowObserver::BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) {
+    const auto record = BoxRecordLines(disks, code);
+    summary_ = Joined(record);
+    verdict_ = record.front() + " " + record.back();
 }
 
 std::string WindowObserver::Summary() const { return summary_; }

@@ -26,9 +26,16 @@ public:
     void TrackDone(const TrackOutcome& outcome) override;
     void PullFinished(const PullSummary& summary) override;
     void PushFinished(const PushSummary& summary) override;
+    void BoxWaiting(const std::string& image, bool driveEmpty) override;
+    void SameDiskInDrive(const std::string& image) override;
+    void BoxDiskStarted(int number, const std::string& image) override;
+    void BoxDiskDone(const BoxDisk& disk) override;
+    void BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) override;
 
     // The summary lines of the finished copy, once one of the *Finished events came.
     std::string Summary() const;
+    // The verdict line of the finished pull or box; empty before one ended.
+    std::string Verdict() const { return verdict_; }
 
 private:
     template <typename Update>
@@ -36,4 +43,5 @@ private:
 
     QPointer<ProgressWindow> window_;
     std::string summary_; // written on the copy's thread, read after it ended
+    std::string verdict_;
 };

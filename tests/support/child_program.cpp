@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -21,6 +22,8 @@ bool Inherited(const std::string& variable) {
            !StartsWith(variable, "WAYLAND_DISPLAY=") && !StartsWith(variable, "QT_QPA_PLATFORM=");
 }
 
+} // namespace
+
 std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& extra) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -33,6 +36,8 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
     }
     return environment;
 }
+
+namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
@@ -55,6 +60,9 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // Not the test's own input, which may be a terminal: that would make a pull offer a box
+    // of disks and wait for the next one.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);

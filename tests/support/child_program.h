@@ -12,10 +12,15 @@ struct ProgramResult {
     std::string err;
 };
 
+// The environment the tests run a companion in: this one without TRDOS_* and the display
+// variables (so it reports on the console), with `extra` put in.
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& extra);
+
 // A companion program run as a child process, with TRDOS_DRIVE_A/B and the display variables
 // taken out of the environment (so it reports on the console) and the given variables put in.
-// Its output is collected while it runs. Descriptors listed in `closed` (0, 1, 2) are closed
-// in the program from its start, as a launcher or `>&-` leaves them.
+// Its output is collected while it runs; its standard input is /dev/null. Descriptors listed
+// in `closed` (0, 1, 2) are closed in the program from its start, as a launcher or `>&-`
+// leaves them.
 class ChildProgram {
 public:
     ChildProgram(const std::string& program, const std::vector<std::string>& arguments,

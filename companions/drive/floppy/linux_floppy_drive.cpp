@@ -362,3 +362,32 @@ void LinuxFloppyDrive::Finish() {
         touchedSinceFlush_.clear();
     }
 }
+
+// The disk-change line goes active when the disk is taken out and stays so until the head
+// steps with a disk in, which a poll itself may do. So the driver's FD_DISK_CHANGED (set when
+// it saw the line active after data had moved, cleared by FDFLUSH) tells a swap the poll
+// already settled; a line still active after a reset (a recalibration, which steps) is an
+// empty drive.
+DiskChange LinuxFloppyDrive::CheckDiskChange() {
+    floppy_drive_struct state = Poll();
+    if (DiskChangePending(state)) {
+        Check(device_->Reset(), FloppyCall::Control);
+        if (DiskChangePending(Poll())) {
+            return DiskChange::NoDisk;
+        }
+    } else if ((state.flags & FD_DISK_CHANGED) == 0) {
+        return DiskChange::Unchanged;
+    }
+    // The driver dropped the geometry set for the disk before; the next read sets it anew.
+    geometry_.reset();
+    Flush();
+    return DiskChange::Changed;
+}
+
+// Each poll selects the drive and so spins the motor, which the driver keeps running for its
+// spin-down time (3 s) after the last command; with no disk in, each poll also recalibrates
+// (a click of the head). Every 5 s lets the motor stop between two polls and notices a swap
+// within a few seconds of a user who needs about as long to make it.
+std::chrono::milliseconds LinuxFloppyDrive::DiskChangeInterval() const {
+    return std::chrono::seconds(5);
+}

@@ -42,6 +42,8 @@ public:
     void Recalibrate() override;
     bool IsWriteProtected() override;
     void Finish() override;
+    DiskChange CheckDiskChange() override;
+    std::chrono::milliseconds DiskChangeInterval() const override;
 
 private:
     struct Placement {

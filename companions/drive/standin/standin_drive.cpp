@@ -118,15 +118,28 @@ SectorStatus StatusOf(dsk_err_t error) {
 } // namespace
 
 StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, Pace pace)
-    : letter_(letter), path_(CheckStandInFile(letter, path)), pace_(std::move(pace)),
-      lock_(path_, letter) {
+    : letter_(letter), givenPath_(path), pace_(std::move(pace)) {
+    Load();
+}
+
+// Takes the file now at the stand-in's path as the disk in the drive.
+void StandInDrive::Load() {
+    if (dsk_ != nullptr) {
+        dsk_close(&dsk_); // an earlier disk's copy goes with copy_
+    }
+    copy_.reset();
+    changed_ = false;
+    lock_.reset();
+    identity_ = IdentityAt(givenPath_);
+    path_ = CheckStandInFile(letter_, givenPath_);
+    lock_.emplace(path_, letter_);
     MakeCopy();
     Open(copy_ ? copy_->Path() : path_);
     // libdsk takes any file it doesn't recognise as a headerless raw image; a drive needs
     // sector headers, so such a file (a .trd among them) is no disk for it.
     if (std::string_view(dsk_drvname(dsk_)) == "raw") {
         dsk_close(&dsk_);
-        throw StandInWithoutHeaders(letter, path);
+        throw StandInWithoutHeaders(letter_, givenPath_);
     }
 }
 
@@ -303,6 +316,40 @@ void StandInDrive::Finish() {
             throw StandInNotSaved(letter_, path_, SystemErrorText(placed));
         }
     }
+}
+
+std::optional<StandInDrive::FileIdentity> StandInDrive::IdentityAt(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                        info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
+}
+
+DiskChange StandInDrive::CheckDiskChange() {
+    const auto now = IdentityAt(givenPath_);
+    if (!now) {
+        identity_.reset();
+        newcomer_.reset();
+        return DiskChange::NoDisk;
+    }
+    if (now == identity_) {
+        newcomer_.reset();
+        return DiskChange::Unchanged;
+    }
+    if (now != newcomer_) {
+        newcomer_ = now; // looked at again next time: it may still be being written
+        return identity_ ? DiskChange::Unchanged : DiskChange::NoDisk;
+    }
+    newcomer_.reset();
+    Load();
+    return DiskChange::Changed;
+}
+
+// A look at the file costs one stat(): often enough that a swap is noticed at once.
+std::chrono::milliseconds StandInDrive::DiskChangeInterval() const {
+    return std::chrono::milliseconds(200);
 }
 
 void StandInDrive::ThrowWriteFailure(int error) const {

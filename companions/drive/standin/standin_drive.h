@@ -8,7 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backend
 
@@ -22,6 +24,11 @@ struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backe
 // says "double density" (250 and 300 kbit/s alike) or "high density" (500), and libdsk finds
 // no headers when asked at the other family. So a stand-in answers at both 250 and 300.
 // A file without write permission for anyone is a write-protected disk.
+//
+// Another disk is another file put at the stand-in's path (or the file removed and one put
+// there): the drive watches the path for a file of another inode, size or modification time,
+// and takes it once it has stayed the same for two looks, so a file still being copied there
+// is not read half-written.
 class StandInDrive final : public Drive {
 public:
     // Slows every track read and write down by `trackDelay`, so tests can interrupt a run;
@@ -48,8 +55,21 @@ public:
     void Recalibrate() override {}
     bool IsWriteProtected() override;
     void Finish() override;
+    DiskChange CheckDiskChange() override;
+    std::chrono::milliseconds DiskChangeInterval() const override;
 
 private:
+    // What tells one file at the path from another.
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long long modifiedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> IdentityAt(const std::string& path);
+
+    void Load();
     void MakeCopy();
     void Open(const std::string& path);
     void BeforeChange();
@@ -57,9 +77,12 @@ private:
     [[noreturn]] void ThrowWriteFailure(int libdskError) const;
 
     DriveLetter letter_;
-    std::string path_;
+    std::string givenPath_; // as named, watched for another disk
+    std::string path_;      // the file itself, through any links
     Pace pace_;
-    ExclusiveLock lock_;
+    std::optional<ExclusiveLock> lock_;
+    std::optional<FileIdentity> identity_;     // of the disk in the drive
+    std::optional<FileIdentity> newcomer_;     // another file seen once at the path
     dsk_driver* dsk_ = nullptr;
     std::unique_ptr<FileReplacement> copy_; // what libdsk works on, when it could be made
     int copyError_ = 0;                     // why it couldn't

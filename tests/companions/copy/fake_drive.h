@@ -50,6 +50,11 @@ public:
     void Recalibrate() override { ++recalibrations; }
     bool IsWriteProtected() override { return writeProtected; }
     void Finish() override {}
+    // Disk changes are for the stand-in and the floppy backends; a fake disk never changes.
+    DiskChange CheckDiskChange() override { return DiskChange::Unchanged; }
+    std::chrono::milliseconds DiskChangeInterval() const override {
+        return std::chrono::milliseconds(10);
+    }
 };
 
 // Keeps every event as a short line, to compare with what a case expects.

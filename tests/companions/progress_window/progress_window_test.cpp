@@ -7,6 +7,7 @@
 #include "window_observer.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -274,6 +275,51 @@ private slots:
                 QVERIFY(!QRect(parts[i]->mapTo(&window, QPoint()), parts[i]->size())
                              .intersects(QRect(parts[j]->mapTo(&window, QPoint()), parts[j]->size())));
         QCOMPARE(window.Summary()->toPlainText().count('\n'), 59); // every line, scrolling
+    }
+
+    // The end of a pull reads from the top: the verdict, the files in a table no taller than
+    // its rows, each troubled track's problems folded into one line of its final outcome.
+    void endStateLeadsWithTheVerdictAndFoldsEachTrack() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        WindowObserver observer(window);
+        const BadSector bad{{0, 1}, 7, SectorStatus::CrcError, 0x1600,
+                            "файл screen.C (сектор 5 из 27)"};
+        std::thread copy([&] {
+            observer.TrackStarted({0, 1}, 1);
+            for (int attempt = 1; attempt <= 6; ++attempt)
+                observer.Retry({0, 1}, attempt, attempt > 3);
+            observer.BadSectorFound(bad);
+            observer.TrackDone(Outcome({0, 1}, 7, {bad}));
+            observer.TrackStarted({1, 0}, 2);
+            observer.Retry({1, 0}, 1, false);
+            observer.TrackDone(Outcome({1, 0}, 2));
+            PullSummary summary;
+            summary.unreadable = {bad};
+            observer.PullFinished(summary);
+        });
+        copy.join();
+        QTRY_COMPARE(window.Map()->StateOf({1, 0}), TrackMap::State::Retried);
+        window.AddProblem("Скорость 300 кбит/с вместо 250.");
+        std::vector<CatalogueRow> files(3, CatalogueRow{.name = "hello.B", .bytes = 100, .sectors = 1});
+        window.ShowFiles(files, {});
+        window.Finish(false, QString::fromStdString(observer.Summary()),
+                      QString::fromStdString(observer.Verdict()));
+
+        QCOMPARE(window.Result()->text(),
+                 QString("Образ создан, 1 сектор не прочитан: файл screen.C (сектор 5 из 27)"));
+        QStringList problems;
+        for (int i = 0; i < window.Problems()->count(); ++i)
+            problems << window.Problems()->item(i)->text();
+        QCOMPARE(problems, (QStringList{"цилиндр 0, сторона 1: сектор 7 не прочитан после 6 повторов",
+                                        "цилиндр 1, сторона 0: готова после 1 повтора",
+                                        "Скорость 300 кбит/с вместо 250."}));
+        const auto top = [&](QWidget* part) { return part->mapTo(&window, QPoint()).y(); };
+        QVERIFY(top(window.Result()) < top(window.Map()));
+        QVERIFY(top(window.Files()) < top(window.Problems()));
+        QVERIFY(window.Files()->height() <=
+                window.Files()->horizontalHeader()->height() +
+                    3 * window.Files()->verticalHeader()->defaultSectionSize() + 8);
     }
 
     // Closing the window during the copy stops the copy; the window goes once it has stopped.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "copy_events.h"
+
+#include <string>
+
+// What the user tells a box of disks while it waits for the next disk.
+enum class BoxCommand {
+    None,
+    ReadSameDisk, // read the disk in the drive although it looks like the one read last
+    End,          // the box is done
+};
+
+// Whoever lets the user drive a box of disks (disk_box.h): the console, the progress window.
+// Called on the copy's thread.
+class BoxHost {
+public:
+    virtual ~BoxHost() = default;
+
+    // After a first pull that made an image (`code` Done or Incomplete): whether the user
+    // wants the next disks read, the first of them into `nextImage` (a file name). May wait
+    // for the answer.
+    virtual bool OfferBox(ExitCode code, const std::string& nextImage) = 0;
+    // Polled while the box waits for a disk; None most of the time.
+    virtual BoxCommand Command() = 0;
+    // A cancel while a disk is read stops that disk. True: it ends the box as well (Ctrl-C on
+    // the console). False: the box waits for the next disk, once ForgetCancel() has cleared
+    // the cancel that stopped this one.
+    virtual bool CancelEndsBox() const = 0;
+    virtual void ForgetCancel() {}
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The names a box of disks gives its images, beside the first and numbered from its name:
+// disk.trd, then disk-002.trd, disk-003.trd, ...; an .scl first image gives .scl names, in
+// the letter case it was given. A first name that ends in a number (game-005.trd) goes on
+// from it (game-006.trd).
+struct BoxImageName {
+    int number = 2;
+    std::string path;
+};
+
+// The first name from `number` on (numbers below the first's own are skipped) that nothing
+// has taken: an existing file, link or folder is never replaced.
+BoxImageName NextFreeBoxImage(const std::string& firstImage, int number);
+
+// The number the first image's name counts as: 1 unless it ends in "-NNN".
+int FirstBoxNumber(const std::string& firstImage);

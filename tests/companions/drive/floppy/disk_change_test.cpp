@@ -1,0 +1,51 @@
+// The floppy backend watching for the next disk of a box, over the driver model: the disk-change
+// line FDPOLLDRVSTAT reports, from a pull that has just ended to a disk swapped through an
+// empty drive.
+#include "floppy_test_support.h"
+#include "model_disk.h"
+#include "silent_observer.h"
+#include "test_disk.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const TestDisk kLayout{{80, 2}};
+
+TEST(DiskChange, TheDriveTellsTheSameDiskAnEmptyDriveAndAnotherDisk) {
+    const auto first = TestImage(kLayout.geometry, 1), second = TestImage(kLayout.geometry, 2);
+    FloppyDriverModel model{RecordedDisk(first, kLayout)};
+    const auto drive = FloppyDriveOver(model);
+    const TrackData before = drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
+    ASSERT_TRUE(std::equal(before.bytes.begin(), before.bytes.end(), first.begin()));
+
+    EXPECT_EQ(drive->CheckDiskChange(), DiskChange::Unchanged);
+    model.ChangeDisk(std::nullopt);
+    EXPECT_EQ(drive->CheckDiskChange(), DiskChange::NoDisk);
+    // Still empty: waited on, not an error.
+    EXPECT_EQ(drive->CheckDiskChange(), DiskChange::NoDisk);
+    model.ChangeDisk(RecordedDisk(second, kLayout));
+    EXPECT_EQ(drive->CheckDiskChange(), DiskChange::Changed);
+    EXPECT_EQ(drive->CheckDiskChange(), DiskChange::Unchanged);
+
+    // The geometry the driver dropped with the change is set again for the new disk.
+    const TrackData after = drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
+    EXPECT_EQ(after.GoodSectors(), kSectorsPerTrack);
+    EXPECT_TRUE(std::equal(after.bytes.begin(), after.bytes.end(), second.begin()));
+}
+
+// A swap made between two polls, without the drive ever being seen empty.
+TEST(DiskChange, ASwapBetweenTwoPollsIsAnotherDisk) {
+    const auto first = TestImage(kLayout.geometry, 3), second = TestImage(kLayout.geometry, 4);
+    FloppyDriverModel model{RecordedDisk(first, kLayout)};
+    const auto drive = FloppyDriveOver(model);
+    drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
+    model.ChangeDisk(std::nullopt);
+    model.ChangeDisk(RecordedDisk(second, kLayout));
+    EXPECT_EQ(drive->CheckDiskChange(), DiskChange::Changed);
+    const TrackData after = drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
+    EXPECT_TRUE(std::equal(after.bytes.begin(), after.bytes.end(), second.begin()));
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// A box of disks on the console: pullimg.exe on a terminal of its own, its stand-in drive's
+// disk swapped by putting another file in the stand-in's place.
+#include "companion_paths.h"
+#include "disk_files.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+#include "terminal_program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kWaiting = "Жду следующий диск";
+
+// A disk of its own in a scratch folder, with its stand-in drive A at disk.dsk.
+class DiskBoxOnConsole : public testing::Test {
+protected:
+    std::vector<std::uint8_t> DiskWithSeed(unsigned seed) {
+        return TestImage(kDefaultGeometry, seed);
+    }
+    // A disk with a label and a file or two, as a box holds them.
+    std::vector<std::uint8_t> DiskLabelled(const std::string& label, int files) {
+        DiskFiles disk{{}, label};
+        for (int i = 0; i < files; ++i)
+            disk.files.push_back({"game" + std::to_string(i), 'C', 32768, 100, 1 + i});
+        return TrdWithFiles(disk);
+    }
+    // Another disk in the drive: written beside it and renamed into its place in one step,
+    // as a disk is put in whole.
+    void PutIn(const std::vector<std::uint8_t>& contents) {
+        WriteEdskDisk(folder.Path("next.dsk"), {}, contents);
+        std::filesystem::rename(folder.Path("next.dsk"), folder.Path("disk.dsk"));
+    }
+    std::map<std::string, std::string> Drive(const char* trackDelayMs = "0") const {
+        return {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
+                {"TRDOS_STANDIN_TRACK_DELAY_MS", trackDelayMs}};
+    }
+    // Waits for the box to wait again, the n-th time.
+    bool Waiting(TerminalProgram& pull, int times) {
+        std::size_t from = 0;
+        for (int i = 0; i < times; ++i) {
+            if (!pull.WaitForOutput(kWaiting, 60s, from))
+                return false;
+            from = pull.Find(kWaiting, from) + 1;
+        }
+        return true;
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(DiskBoxOnConsole, ReadsEachSwappedDiskIntoTheNextNameAndListsThemAtTheEnd) {
+    const auto first = DiskLabelled("GAMES 1", 1), second = DiskLabelled("GAMES 2", 2),
+               third = DiskLabelled("GAMES 3", 3);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
+
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    EXPECT_NE(pull.Find("он будет прочитан в box-002.trd"), std::string::npos) << pull.Output();
+    PutIn(second);
+    ASSERT_TRUE(Waiting(pull, 2)) << pull.Output();
+    // Taken out, and the next one put in: the empty drive is waited on.
+    std::filesystem::remove(folder.Path("disk.dsk"));
+    ASSERT_TRUE(pull.WaitForOutput("Дисковод пуст", 10s)) << pull.Output();
+    PutIn(third);
+    ASSERT_TRUE(Waiting(pull, 3)) << pull.Output();
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("box.trd")), first);
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-002.trd")), second);
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-003.trd")), third);
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"box-002.trd", "box-003.trd", "box.trd", "disk.dsk"}));
+    EXPECT_NE(run.out.find("Коробка дисков: 3 диска, образов создано 3."), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Диск 2: box-002.trd, «GAMES 2», 2 файла — цел"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Диск 3: box-003.trd, «GAMES 3», 3 файла — цел"), std::string::npos)
+        << run.out;
+}
+
+TEST_F(DiskBoxOnConsole, TheSameDiskIsReadAgainOnlyWhenAskedAndATakenNameIsSkipped) {
+    const auto disk = DiskWithSeed(64);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+
+    // Put in again: a new file, the same track 0.
+    PutIn(disk);
+    ASSERT_TRUE(pull.WaitForOutput("В дисководе тот же диск", 10s)) << pull.Output();
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("box-002.trd")));
+    // A name taken while the box waits is skipped, and the file there is left alone.
+    WriteFileBytes(folder.Path("box-002.trd"), {1, 2, 3});
+    pull.Type("\n");
+    ASSERT_TRUE(Waiting(pull, 2)) << pull.Output();
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-002.trd")), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-003.trd")), disk);
+    EXPECT_NE(run.out.find("Диск 2: box-003.trd"), std::string::npos) << run.out;
+}
+
+TEST_F(DiskBoxOnConsole, ADiskLeftInIsNotReadAgain) {
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskWithSeed(65));
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    // Several looks at the drive, each finding the disk as it was.
+    pull.WaitForOutput("Диск 2", 1s);
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"box.trd", "disk.dsk"}));
+    EXPECT_NE(run.out.find("Коробка дисков: 1 диск, образов создано 1."), std::string::npos)
+        << run.out;
+}
+
+TEST_F(DiskBoxOnConsole, CtrlCInTheMiddleOfTheSecondDiskKeepsTheFirstAndCommitsNothing) {
+    const auto first = DiskWithSeed(66);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive("10"));
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    PutIn(DiskWithSeed(67));
+    ASSERT_TRUE(pull.WaitForOutput("Диск 2 читается", 20s)) << pull.Output();
+    ASSERT_TRUE(pull.WaitForOutput("Дорожка 3 ", 30s, pull.Find("Диск 2 читается")))
+        << pull.Output();
+    pull.Type("\x03");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 5) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("box.trd")), first);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"box.trd", "disk.dsk"}));
+    EXPECT_NE(run.out.find("Диск 2: box-002.trd — прерван, образ не записан"), std::string::npos)
+        << run.out;
+}
+
+TEST_F(DiskBoxOnConsole, AnSclFirstImageGivesSclNames) {
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("SCL", 2));
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("games.scl")}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    EXPECT_NE(pull.Find("он будет прочитан в games-002.scl"), std::string::npos) << pull.Output();
+    pull.Type("\x04");
+    EXPECT_EQ(pull.Wait().exitCode, 0) << pull.Output();
+}
+
+} // namespace
