@@ -17,10 +17,11 @@
 namespace {
 
 // The largest SCL file whose files fit on a fresh 80 x 2 disk: a full catalogue, every sector
-// but those of track 0, and the 4-byte checksum. Anything longer is refused before it is read.
+// but those of track 0, and the 4-byte checksum, written twice as some archives have it.
+// Anything longer is refused before it is read.
 constexpr std::size_t kLargestScl = kSclSignature.size() + 1 +
                                     std::size_t(kSclMaxFiles) * kSclHeaderSize +
-                                    std::size_t(kSclMaxSectors) * kSectorSize + 4;
+                                    std::size_t(kSclMaxSectors) * kSectorSize + 2 * 4;
 
 // Non-blocking, so a FIFO or a device named as the image can't hold the program before the
 // check below refuses it.
@@ -114,6 +115,7 @@ void TrdImageFile::LayOutScl(const std::string& path) {
         throw SclNotUsable(path, problem->reason);
     }
     laidOut_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
+    sclDefects_ = std::get<SclImage>(parsed).defects;
     size_ = laidOut_.size();
     TakeInfoSector(std::span(laidOut_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
 }

@@ -15,7 +15,8 @@ class TrdImageFile {
 public:
     // Opens and checks the file: a regular readable file; a .trd of a whole number of 256-byte
     // sectors with a valid disk-info sector, no larger than its disk type allows; an SCL that
-    // ParseScl accepts. Throws ImageFailure with the reason otherwise.
+    // ParseScl accepts, whose forgiven defects it keeps. Throws ImageFailure with the reason
+    // otherwise.
     explicit TrdImageFile(const std::string& path);
     ~TrdImageFile();
     TrdImageFile(const TrdImageFile&) = delete;
@@ -24,6 +25,8 @@ public:
     const DiskGeometry& Geometry() const { return geometry_; }
     std::uint8_t DiskType() const { return diskType_; }
     bool LaidOutFromScl() const { return !laidOut_.empty(); }
+    // What the SCL got wrong that its reading forgave (ParseScl), in words for the user.
+    const std::vector<std::string>& SclDefects() const { return sclDefects_; }
     // The tracks the file holds bytes for, a last partial one included; fewer than the
     // geometry's in a short image.
     int TracksHeld() const { return int((size_ + kTrackSize - 1) / kTrackSize); }
@@ -40,6 +43,7 @@ private:
     int fd_ = -1;
     std::size_t size_ = 0;
     std::vector<std::uint8_t> laidOut_; // an SCL's disk; a .trd is read from the file
+    std::vector<std::string> sclDefects_;
     DiskGeometry geometry_;
     std::uint8_t diskType_ = 0;
 };
