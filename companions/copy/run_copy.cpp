@@ -13,7 +13,7 @@ namespace {
 using CancelCheck = std::function<bool()>;
 
 ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
-    const auto drive = OpenDrive(request.drive, cancel);
+    const auto drive = OpenDrive(request.drive, DriveUse::Read, cancel);
     const PullSummary summary =
         PullIntoImage(*drive, {request.head, request.rate}, request.image, observer, cancel);
     return summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
@@ -22,7 +22,7 @@ ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCh
 ExitCode Push(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
     // The image is checked before the disk is touched.
     const TrdImageFile image(request.image);
-    const auto drive = OpenDrive(request.drive, cancel);
+    const auto drive = OpenDrive(request.drive, DriveUse::ReadAndWrite, cancel);
     const PushSummary summary =
         PushImage(*drive, image, {request.head, request.rate}, observer, cancel);
     return summary.failedTrack ? ExitCode::Incomplete : ExitCode::Done;
