@@ -99,8 +99,8 @@ DriveFailure StandInMalformed(DriveLetter letter, const std::string& path,
                               const DskLayoutFault& fault) {
     return DriveFailure(Prefix(letter) + "файл-заменитель " + Quoted(path) +
                         " повреждён: " + FaultText(fault) +
-                        ". Такой образ не читается: возьмите целый файл или сделайте новый, "
-                        "например: dskform -type edsk -format trdos640 " + Quoted(path) + ".");
+                        ". Такой образ не читается: возьмите целый файл из источника; чистый "
+                        "диск делает «dskform -type edsk -format trdos640 НОВЫЙ.dsk».");
 }
 
 DriveFailure StandInWithoutHeaders(DriveLetter letter, const std::string& path) {
