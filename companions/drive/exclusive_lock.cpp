@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,22 @@ int Hold(const std::string& path, bool create, DriveLetter letter) {
     return fd;
 }
 
+// The lock file, held under its name: one removed by the program that held it, between being
+// opened here and locked, is let go and the name tried again.
+int HoldLockFile(const std::string& path, DriveLetter letter) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = Hold(path, true, letter);
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return fd;
+        }
+        close(fd);
+    }
+    throw DriveInUse(letter);
+}
+
 // The lock file of a path in the user's lock folder, made when missing.
 std::string LockFileOf(const std::string& canonicalPath, DriveLetter letter) {
     const std::string folder = DriveLockFolder();
@@ -50,17 +67,23 @@ std::string LockFileOf(const std::string& canonicalPath, DriveLetter letter) {
 
 } // namespace
 
-ExclusiveLock::ExclusiveLock(const std::string& canonicalPath, DriveLetter letter) {
-    pathFd_ = Hold(LockFileOf(canonicalPath, letter), true, letter);
+ExclusiveLock::ExclusiveLock(const std::string& canonicalPath, DriveLetter letter)
+    : lockPath_(LockFileOf(canonicalPath, letter)) {
+    pathFd_ = HoldLockFile(lockPath_, letter);
     try {
         fileFd_ = Hold(canonicalPath, false, letter);
     } catch (...) {
-        close(pathFd_);
+        Release();
         throw;
     }
 }
 
 ExclusiveLock::~ExclusiveLock() {
     close(fileFd_);
+    Release();
+}
+
+void ExclusiveLock::Release() {
+    unlink(lockPath_.c_str());
     close(pathFd_);
 }

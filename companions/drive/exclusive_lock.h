@@ -11,8 +11,9 @@
 // that a program of another user, whose lock folder is another, is refused as well.
 // Both through flock() and not fcntl: libdsk opens and closes the same file itself, and
 // closing any descriptor of a file drops the process's fcntl locks on it, but not a flock.
-// Lock files stay (a few bytes each in the runtime folder): removing one while another
-// program waits for it would let two programs hold the drive.
+// A program removes its lock file as it lets go, still holding it; one that finds the file it
+// locked no longer under that name takes the lock again on a new one, so that two never
+// hold the same path.
 class ExclusiveLock {
 public:
     // Throws DriveFailure naming the drive when another program holds it.
@@ -22,6 +23,9 @@ public:
     ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
 private:
+    void Release();
+
+    std::string lockPath_;
     int pathFd_ = -1;
     int fileFd_ = -1;
 };
