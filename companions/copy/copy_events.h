@@ -45,6 +45,7 @@ struct PushPreview {
     std::vector<std::uint8_t> image;
     std::vector<CatalogueWarning> warnings;
     bool laidOutFromScl = false;
+    std::vector<std::string> sclDefects{}; // what the SCL got wrong that its reading forgave
 };
 
 // Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a

@@ -77,6 +77,8 @@ std::vector<std::string> PushPreviewLines(const PushPreview& preview) {
 
 std::vector<std::string> PushPreviewWarnings(const PushPreview& preview) {
     std::vector<std::string> lines;
+    for (const std::string& defect : preview.sclDefects)
+        lines.push_back("Внимание: " + defect + ".");
     for (const CatalogueWarning& warning : preview.warnings)
         lines.push_back("Внимание: " + warning.text + ".");
     return lines;

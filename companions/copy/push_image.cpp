@@ -64,6 +64,7 @@ PushPreview PreviewOf(const TrdImageFile& image) {
     }
     preview.warnings = CheckConsistency(preview.catalogue, image.Geometry());
     preview.laidOutFromScl = image.LaidOutFromScl();
+    preview.sclDefects = image.SclDefects();
     return preview;
 }
 

@@ -17,7 +17,7 @@ using CancelCheck = std::function<bool()>;
 
 ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel,
               BoxHost* box) {
-    const auto drive = OpenDrive(request.drive, cancel);
+    const auto drive = OpenDrive(request.drive, DriveUse::Read, cancel);
     const PullSummary summary =
         PullIntoImage(*drive, {request.head, request.rate}, request.image, observer, cancel);
     const ExitCode code = summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
@@ -35,7 +35,7 @@ ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCh
 ExitCode Push(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel) {
     // The image is checked before the disk is touched.
     const TrdImageFile image(request.image);
-    const auto drive = OpenDrive(request.drive, cancel);
+    const auto drive = OpenDrive(request.drive, DriveUse::ReadAndWrite, cancel);
     const PushSummary summary =
         PushImage(*drive, image, {request.head, request.rate}, observer, cancel);
     return summary.failedTrack ? ExitCode::Incomplete : ExitCode::Done;

@@ -65,6 +65,10 @@ struct TrackData {
 // there is none, or another one is in (which may be the same disk put in again).
 enum class DiskChange { Unchanged, NoDisk, Changed };
 
+// What a copy does with the drive it opens: a pull only reads it, so a stand-in is read in
+// place; a push formats and writes it.
+enum class DriveUse { Read, ReadAndWrite };
+
 // A floppy drive (or something that stands in for one) as the copy procedures use it.
 // Holding a Drive means holding the drive alone: whoever creates one takes exclusive access
 // and refuses with DriveFailure when another program has it. Drive-level trouble (no disk,

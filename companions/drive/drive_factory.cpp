@@ -15,11 +15,13 @@ std::chrono::milliseconds StandInTrackDelay() {
 
 } // namespace
 
-std::unique_ptr<Drive> OpenDrive(DriveLetter letter, std::function<bool()> cancelRequested) {
+std::unique_ptr<Drive> OpenDrive(DriveLetter letter, DriveUse use,
+                                 std::function<bool()> cancelRequested) {
     const char* standIn = std::getenv(StandInVariable(letter));
     if (standIn != nullptr && *standIn != '\0') {
         return std::make_unique<StandInDrive>(
-            letter, standIn, StandInDrive::Pace{StandInTrackDelay(), std::move(cancelRequested)});
+            letter, standIn, use,
+            StandInDrive::Pace{StandInTrackDelay(), std::move(cancelRequested)});
     }
     return OpenFloppyDrive(letter);
 }

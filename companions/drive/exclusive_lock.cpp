@@ -1,22 +1,89 @@
 #include "exclusive_lock.h"
 
+#include "drive_lock_folder.h"
 #include "drive_messages.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-ExclusiveLock::ExclusiveLock(const std::string& path, DriveLetter letter) {
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
+namespace {
+
+// FNV-1a 64: the same name for the same path in every build of the programs.
+std::uint64_t PathHash(const std::string& path) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : path) {
+        hash = (hash ^ c) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// Opens `path` (creating it when `create`) and takes its flock, or throws.
+int Hold(const std::string& path, bool create, DriveLetter letter) {
+    const int fd = create ? open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
+                          : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw DriveFileNotOpened(letter, path, errno);
     }
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        close(fd_);
+        close(fd);
         throw error == EWOULDBLOCK ? DriveInUse(letter) : DriveNotLocked(letter, path, error);
+    }
+    return fd;
+}
+
+// The lock file, held under its name: one removed by the program that held it, between being
+// opened here and locked, is let go and the name tried again.
+int HoldLockFile(const std::string& path, DriveLetter letter) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = Hold(path, true, letter);
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return fd;
+        }
+        close(fd);
+    }
+    throw DriveInUse(letter);
+}
+
+// The lock file of a path in the user's lock folder, made when missing.
+std::string LockFileOf(const std::string& canonicalPath, DriveLetter letter) {
+    const std::string folder = DriveLockFolder();
+    if (const int error = MakeDriveLockFolder(folder)) {
+        throw DriveNotLocked(letter, folder, error);
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "/drive-%016llx.lock",
+                  static_cast<unsigned long long>(PathHash(canonicalPath)));
+    return folder + name;
+}
+
+} // namespace
+
+ExclusiveLock::ExclusiveLock(const std::string& canonicalPath, DriveLetter letter)
+    : lockPath_(LockFileOf(canonicalPath, letter)) {
+    pathFd_ = HoldLockFile(lockPath_, letter);
+    try {
+        fileFd_ = Hold(canonicalPath, false, letter);
+    } catch (...) {
+        Release();
+        throw;
     }
 }
 
-ExclusiveLock::~ExclusiveLock() { close(fd_); }
+ExclusiveLock::~ExclusiveLock() {
+    close(fileFd_);
+    Release();
+}
+
+void ExclusiveLock::Release() {
+    unlink(lockPath_.c_str());
+    close(pathFd_);
+}

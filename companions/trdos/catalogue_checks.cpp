@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -159,6 +160,43 @@ void CheckPlacement(const Catalogue& catalogue, const DiskGeometry& geometry,
     }
 }
 
+void CheckLengths(const Catalogue& catalogue, std::vector<CatalogueWarning>& warnings) {
+    for (const CatalogueEntry& entry : catalogue.entries)
+        if (entry.LengthInBytes() > entry.sectors * kSectorSize)
+            warnings.push_back({CheckFinding::LengthPastSectors,
+                                FileText(entry) + ": длина " +
+                                    std::to_string(entry.LengthInBytes()) + " байт, а в его " +
+                                    std::to_string(entry.sectors) + " секторах помещается " +
+                                    std::to_string(entry.sectors * kSectorSize) +
+                                    "; конец файла потерян или запись каталога испорчена"});
+}
+
+bool Impossible(const CatalogueEntry& entry, int diskEnd) {
+    return entry.firstSector >= kSectorsPerTrack ||
+           (entry.sectors > 0 && (entry.FirstDiskSector() < kFirstFileSector ||
+                                  entry.EndDiskSector() > diskEnd)) ||
+           entry.LengthInBytes() > entry.sectors * kSectorSize;
+}
+
+constexpr int kFewestEntriesForAVerdict = 8;
+
+std::optional<CatalogueWarning> NotACatalogue(const Catalogue& catalogue,
+                                              const DiskGeometry& geometry) {
+    const int entries = int(catalogue.entries.size());
+    const int impossible = int(std::ranges::count_if(catalogue.entries, [&](const auto& entry) {
+        return Impossible(entry, geometry.Tracks() * kSectorsPerTrack);
+    }));
+    if (entries < kFewestEntriesForAVerdict || 2 * impossible <= entries)
+        return std::nullopt;
+    return CatalogueWarning{
+        CheckFinding::NotACatalogue,
+        "на дорожке 0 не каталог TR-DOS: невозможных записей " + std::to_string(impossible) +
+            " из " + std::to_string(entries) +
+            " (начало за 16-м сектором, на дорожке 0 или за концом диска, длина больше своих "
+            "секторов); это диск со своим загрузчиком или вовсе не TR-DOS, его сектора "
+            "копируются как есть, а файлы по такому каталогу искать бессмысленно"};
+}
+
 void CheckLabel(const DiskInfo& info, std::vector<CatalogueWarning>& warnings) {
     std::string unprintable;
     for (std::uint8_t byte : info.label)
@@ -174,6 +212,8 @@ void CheckLabel(const DiskInfo& info, std::vector<CatalogueWarning>& warnings) {
 
 std::vector<CatalogueWarning> CheckConsistency(const Catalogue& catalogue,
                                                const DiskGeometry& geometry) {
+    if (auto verdict = NotACatalogue(catalogue, geometry))
+        return {*verdict};
     std::vector<CatalogueWarning> warnings;
     if (catalogue.info) {
         CheckIdAndType(*catalogue.info, geometry, warnings);
@@ -187,5 +227,6 @@ std::vector<CatalogueWarning> CheckConsistency(const Catalogue& catalogue,
                             "каталога"});
     }
     CheckPlacement(catalogue, geometry, warnings);
+    CheckLengths(catalogue, warnings);
     return warnings;
 }

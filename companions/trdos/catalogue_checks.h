@@ -18,7 +18,9 @@ enum class CheckFinding {
     PastDiskEnd,      // a file runs past the last track
     SystemTrack,      // a file starts on track 0, over the catalogue
     Overlap,          // two files claim the same sectors
+    LengthPastSectors, // a file's length in bytes is more than its sectors hold
     Label,            // unprintable bytes in the label
+    NotACatalogue,    // most entries are impossible: the one finding, instead of all the rest
 };
 
 struct CatalogueWarning {
@@ -32,5 +34,12 @@ struct CatalogueWarning {
 // sector 0 on an empty disk; TR-DOS expects the free space to start there and run to the end
 // of the disk. Positions are shown with sectors numbered 1..16, as on the disk and in the
 // copy's other messages (the catalogue itself counts 0..15).
+//
+// An entry is impossible when no TR-DOS could have written it: its first sector past 15, its
+// data on track 0 or past the disk's end, or its length more than its sectors hold. When more
+// than half of a catalogue of at least 8 entries is impossible, track 0 holds something else
+// than a TR-DOS catalogue (a disk with its own loader, or not a TR-DOS disk at all), and that
+// one verdict is the whole finding: the checks of each entry and of the info sector against
+// them would only list the noise.
 std::vector<CatalogueWarning> CheckConsistency(const Catalogue& catalogue,
                                                const DiskGeometry& geometry);

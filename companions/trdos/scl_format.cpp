@@ -1,5 +1,7 @@
 #include "scl_format.h"
 
+#include "russian_count.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -30,6 +32,64 @@ SclProblem CutShort(std::string what, std::size_t needed, std::size_t size) {
 SclProblem TooManyFiles(std::size_t count) {
     return {"в образе SCL файлов " + std::to_string(count) + ", а в каталог TR-DOS помещается " +
             std::to_string(kSclMaxFiles)};
+}
+
+std::uint32_t StoredSum(std::span<const std::uint8_t> four) {
+    return std::uint32_t(four[0]) | std::uint32_t(four[1]) << 8 | std::uint32_t(four[2]) << 16 |
+           std::uint32_t(four[3]) << 24;
+}
+
+// The file whose data the end of the SCL cuts into, for the refusal.
+SclProblem CutIn(const SclImage& image, std::size_t headersEnd, std::size_t size) {
+    std::size_t end = headersEnd;
+    for (std::size_t index = 0; index < image.files.size(); ++index) {
+        end += std::size_t(image.files[index].header.sectors) * kSectorSize;
+        if (size < end)
+            return CutShort("для файла " + ShownName(image.files[index].header) + " (" +
+                                std::to_string(index + 1) + "-го из " +
+                                std::to_string(image.files.size()) + ")",
+                            end, size);
+    }
+    return CutShort("для файлов", end, size);
+}
+
+std::string NoChecksum() {
+    return "в образе SCL контрольной суммы нет (файл кончается сразу после данных): проверить "
+           "файлы нечем, они записаны как есть";
+}
+
+std::string LastFileShort(const CatalogueEntry& last, std::size_t missing) {
+    return "последний файл образа SCL " + ShownName(last) + " короче своих секторов на " +
+           Counted(long(missing), "байт", "байта", "байт") +
+           " (не дополнен до целого сектора): недостающие байты записаны нулями";
+}
+
+// What follows the files: the checksum, as the format has it, or as archives hold it.
+void CheckChecksum(std::span<const std::uint8_t> trailer, std::uint32_t computed,
+                   std::vector<std::string>& defects) {
+    if (trailer.empty()) {
+        defects.push_back(NoChecksum());
+        return;
+    }
+    if (trailer.size() < kChecksumSize) {
+        defects.push_back("контрольная сумма образа SCL обрезана (" +
+                          std::to_string(trailer.size()) + " из 4 байт): проверить файлы нечем, "
+                          "они записаны как есть");
+        return;
+    }
+    const std::uint32_t stored = StoredSum(trailer.first(kChecksumSize));
+    if (stored != computed)
+        defects.push_back("контрольная сумма образа SCL не сходится (записана " + Hex(stored) +
+                          ", по содержимому " + Hex(computed) +
+                          "): файлы могут быть повреждены, они записаны как есть");
+    const auto rest = trailer.subspan(kChecksumSize);
+    if (rest.size() == kChecksumSize && StoredSum(rest) == stored)
+        defects.push_back("контрольная сумма образа SCL записана дважды (на 4 байта больше, "
+                          "чем в формате)");
+    else if (!rest.empty())
+        defects.push_back("после контрольной суммы образа SCL ещё " +
+                          Counted(long(rest.size()), "байт", "байта", "байт") +
+                          ": они не нужны и пропущены");
 }
 
 } // namespace
@@ -66,39 +126,45 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
                         bytes.size());
 
     SclImage image;
-    std::size_t offset = headersEnd;
+    std::size_t dataEnd = headersEnd;
     for (int index = 0; index < count; ++index) {
         std::array<std::uint8_t, kCatalogueEntrySize> entry{};
         std::copy_n(bytes.begin() +
                         std::ptrdiff_t(kFirstHeader + std::size_t(index) * kSclHeaderSize),
                     kSclHeaderSize, entry.begin());
-        SclFile file{DecodeEntry(entry), {}};
-        const std::size_t size = std::size_t(file.header.sectors) * kSectorSize;
-        if (bytes.size() < offset + size)
-            return CutShort("для файла " + ShownName(file.header) + " (" +
-                                std::to_string(index + 1) + "-го из " + std::to_string(count) + ")",
-                            offset + size, bytes.size());
-        file.contents.assign(bytes.begin() + std::ptrdiff_t(offset),
-                             bytes.begin() + std::ptrdiff_t(offset + size));
-        offset += size;
-        image.files.push_back(std::move(file));
+        image.files.push_back({DecodeEntry(entry), {}});
+        dataEnd += std::size_t(image.files.back().header.sectors) * kSectorSize;
     }
-    if (bytes.size() < offset + kChecksumSize)
-        return CutShort("для контрольной суммы после файлов", offset + kChecksumSize, bytes.size());
-    if (bytes.size() > offset + kChecksumSize)
-        return SclProblem{"после контрольной суммы образа SCL ещё " +
-                          std::to_string(bytes.size() - offset - kChecksumSize) +
-                          " байт: файл повреждён или это не SCL"};
-    const std::uint32_t stored =
-        std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-        std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
-    const std::uint32_t computed = Sum(bytes.first(offset));
-    if (stored != computed)
-        return SclProblem{"контрольная сумма образа SCL не сходится (записана " + Hex(stored) +
-                          ", по содержимому " + Hex(computed) +
-                          "): файл повреждён; возьмите его заново из источника"};
     if (auto problem = SclFitProblem(image))
         return *problem;
+
+    // A last file not padded to whole sectors, with its checksum after what there is: short
+    // of the checksum's place, the last 4 bytes sum all before them.
+    const bool unpaddedWithSum = bytes.size() < dataEnd + kChecksumSize &&
+                                 bytes.size() >= headersEnd + kChecksumSize &&
+                                 StoredSum(bytes.last(kChecksumSize)) ==
+                                     Sum(bytes.first(bytes.size() - kChecksumSize));
+    const std::size_t present = unpaddedWithSum ? bytes.size() - kChecksumSize
+                                                : std::min(bytes.size(), dataEnd);
+    if (present < dataEnd) {
+        // Only the last file's last sector may be short.
+        const SclFile& last = image.files.back();
+        if (last.header.sectors == 0 || dataEnd - present >= std::size_t(kSectorSize))
+            return CutIn(image, headersEnd, bytes.size());
+        image.defects.push_back(LastFileShort(last.header, dataEnd - present));
+        if (!unpaddedWithSum)
+            image.defects.push_back(NoChecksum());
+    } else {
+        CheckChecksum(bytes.subspan(dataEnd), Sum(bytes.first(dataEnd)), image.defects);
+    }
+
+    std::size_t offset = headersEnd;
+    for (SclFile& file : image.files) {
+        file.contents.assign(std::size_t(file.header.sectors) * kSectorSize, 0);
+        const std::size_t kept = std::min(file.contents.size(), present - std::min(present, offset));
+        std::copy_n(bytes.begin() + std::ptrdiff_t(offset), kept, file.contents.begin());
+        offset += file.contents.size();
+    }
     return image;
 }
 

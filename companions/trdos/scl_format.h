@@ -28,6 +28,9 @@ struct SclFile {
 
 struct SclImage {
     std::vector<SclFile> files;
+    // What ParseScl forgave in the file it read, in words for the user (Russian): none for a
+    // sound SCL. EncodeScl always writes a sound one.
+    std::vector<std::string> defects{};
 };
 
 // Why an SCL is refused, in words for the user (Russian).
@@ -38,8 +41,11 @@ struct SclProblem {
 // How the push tells an SCL from a .trd, whatever the file is called.
 bool HasSclSignature(std::span<const std::uint8_t> bytes);
 
-// Refuses a missing signature, a file cut short, a wrong checksum, bytes after the checksum,
-// and files that don't fit on an 80 x 2 disk.
+// Reads an SCL as archives hold it. Forgives, naming each in `defects`: no checksum, one cut
+// short, a wrong one, one written twice, bytes after it, and a last file not padded to whole
+// sectors (its missing bytes are zeros). Refuses what can't be laid out: a missing signature,
+// a catalogue cut short, data missing from more than the last sector of the last file, and
+// files that don't fit on an 80 x 2 disk.
 std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes);
 
 // Too many files or sectors for a fresh 80 x 2 disk; none when they fit.

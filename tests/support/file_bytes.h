@@ -8,3 +8,8 @@
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Writes over an existing file in place, then cuts it to the bytes' size: for a loop that
+// rewrites one file thousands of times, where truncating it first would make some filesystems
+// (ext4) write each version out to the disk before the next.
+void OverwriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

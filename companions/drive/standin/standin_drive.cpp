@@ -1,6 +1,7 @@
 #include "standin_drive.h"
 
 #include "drive_messages.h"
+#include "dsk_layout.h"
 #include "standin_messages.h"
 #include "system_error_text.h"
 
@@ -14,7 +15,7 @@
 #include <fcntl.h>
 #include <new>
 #include <string_view>
-#include <sys/sendfile.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -50,25 +51,63 @@ std::string CheckStandInFile(DriveLetter letter, const std::string& path) {
     return resolved.data();
 }
 
-// Copies the whole file into `to`; 0 or the errno value of what failed.
-int CopyFile(const std::string& from, int to) {
-    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) {
-        return errno;
+// The stand-in, opened once: what libdsk reads is what was checked.
+struct OpenedFile {
+    int fd = -1;
+    std::vector<std::uint8_t> bytes;
+    ~OpenedFile() {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
-    int error = 0;
-    while (true) {
-        const ssize_t copied = sendfile(to, source, nullptr, 1 << 20);
-        if (copied < 0 && errno == EINTR) {
+};
+
+void ReadWhole(DriveLetter letter, const std::string& path, OpenedFile& file) {
+    file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (file.fd < 0 || fstat(file.fd, &info) != 0) {
+        throw StandInInaccessible(letter, path, errno);
+    }
+    // Checked by name before; this is the file it names now.
+    if (!S_ISREG(info.st_mode)) {
+        throw StandInNotAFile(letter, path);
+    }
+    if (info.st_size > kLargestStandIn) {
+        throw StandInTooLarge(letter, path, std::size_t(info.st_size));
+    }
+    file.bytes.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < file.bytes.size()) {
+        const ssize_t got = pread(file.fd, file.bytes.data() + done, file.bytes.size() - done,
+                                  off_t(done));
+        if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (copied <= 0) {
-            error = copied < 0 ? errno : 0;
-            break;
+        if (got < 0) {
+            throw StandInInaccessible(letter, path, errno);
         }
+        if (got == 0) {
+            break; // cut short meanwhile: the check sees what there is
+        }
+        done += std::size_t(got);
     }
-    close(source);
-    return error;
+    file.bytes.resize(done);
+}
+
+// Writes all the bytes to `to`; 0 or the errno value of what failed.
+int WriteAll(int to, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(to, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return errno;
+        }
+        done += std::size_t(written);
+    }
+    return 0;
 }
 
 // A file libdsk could not open for a reason of the system's is said as such, not as a file
@@ -117,8 +156,8 @@ SectorStatus StatusOf(dsk_err_t error) {
 
 } // namespace
 
-StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, Pace pace)
-    : letter_(letter), givenPath_(path), pace_(std::move(pace)) {
+StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, Pace pace)
+    : letter_(letter), givenPath_(path), use_(use), pace_(std::move(pace)) {
     Load();
 }
 
@@ -133,8 +172,15 @@ void StandInDrive::Load() {
     identity_ = IdentityAt(givenPath_);
     path_ = CheckStandInFile(letter_, givenPath_);
     lock_.emplace(path_, letter_);
-    MakeCopy();
-    Open(copy_ ? copy_->Path() : path_);
+    OpenedFile file;
+    ReadWhole(letter_, path_, file);
+    if (const auto fault = CheckDskLayout(file.bytes)) {
+        throw StandInMalformed(letter_, givenPath_, *fault);
+    }
+    if (use_ == DriveUse::ReadAndWrite) {
+        MakeCopy(file.bytes);
+    }
+    Open(copy_ ? copy_->Path() : "/proc/self/fd/" + std::to_string(file.fd));
     // libdsk takes any file it doesn't recognise as a headerless raw image; a drive needs
     // sector headers, so such a file (a .trd among them) is no disk for it.
     if (std::string_view(dsk_drvname(dsk_)) == "raw") {
@@ -149,16 +195,16 @@ StandInDrive::~StandInDrive() {
     }
 }
 
-// libdsk works on a copy beside the file from the start, so that the file itself is written
-// only by the rename in Finish(); where the copy can't be made, it reads the file itself and
-// the first change is refused.
-void StandInDrive::MakeCopy() {
+// A drive to be written has libdsk work on a copy beside the file from the start, so that the
+// file itself is written only by the rename in Finish(); where the copy can't be made, it
+// reads the file itself and the first change is refused.
+void StandInDrive::MakeCopy(const std::vector<std::uint8_t>& bytes) {
     struct stat info {};
     stat(path_.c_str(), &info);
     auto copy = std::make_unique<FileReplacement>();
     copyError_ = copy->Create(FolderOf(path_), info.st_mode & 07777);
     if (copyError_ == 0) {
-        copyError_ = CopyFile(path_, copy->Descriptor());
+        copyError_ = WriteAll(copy->Descriptor(), bytes);
     }
     if (copyError_ == 0) {
         copy_ = std::move(copy);
@@ -190,6 +236,9 @@ void StandInDrive::Open(const std::string& path) {
 }
 
 void StandInDrive::BeforeChange() {
+    if (use_ == DriveUse::Read) {
+        throw std::logic_error("a stand-in opened to be read is being changed");
+    }
     if (!copy_) {
         throw StandInCopyNotMade(letter_, path_, copyError_);
     }

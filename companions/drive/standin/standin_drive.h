@@ -11,14 +11,18 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backend
 
 // A disk-image file that stands in for a floppy drive, through libdsk (EDSK above all; any
 // format libdsk recognises by itself). Reading reads the image, formatting and writing change
-// it. libdsk keeps the image in memory and writes it out when it is closed, so it works on a
-// copy beside the file; Finish() puts a changed copy in the file's place only once libdsk has
-// written it, and the file ends as the old disk or the new one, never half-written.
+// it. The file is read once and its headers checked (dsk_layout.h) before libdsk reads the same
+// bytes: a drive opened only to be read has libdsk read the file in place, through the
+// descriptor that was checked. libdsk keeps the image in memory and writes it out when it is
+// closed, so a drive opened to be written works on a copy of those bytes beside the file;
+// Finish() puts a changed copy in the file's place only once libdsk has written it, and the
+// file ends as the old disk or the new one, never half-written.
 //
 // What the stand-in can and can't tell apart: EDSK keeps one data-rate byte per track that
 // says "double density" (250 and 300 kbit/s alike) or "high density" (500), and libdsk finds
@@ -38,7 +42,7 @@ public:
         std::function<bool()> cancelRequested;
     };
 
-    StandInDrive(DriveLetter letter, const std::string& path, Pace pace);
+    StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, Pace pace);
     ~StandInDrive() override;
     StandInDrive(const StandInDrive&) = delete;
     StandInDrive& operator=(const StandInDrive&) = delete;
@@ -70,7 +74,7 @@ private:
     static std::optional<FileIdentity> IdentityAt(const std::string& path);
 
     void Load();
-    void MakeCopy();
+    void MakeCopy(const std::vector<std::uint8_t>& bytes);
     void Open(const std::string& path);
     void BeforeChange();
     void WaitOneTrack() const;
@@ -79,6 +83,7 @@ private:
     DriveLetter letter_;
     std::string givenPath_; // as named, watched for another disk
     std::string path_;      // the file itself, through any links
+    DriveUse use_;
     Pace pace_;
     std::optional<ExclusiveLock> lock_;
     std::optional<FileIdentity> identity_;     // of the disk in the drive

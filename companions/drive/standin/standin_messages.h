@@ -2,6 +2,7 @@
 
 #include "copy_failure.h"
 #include "drive_letter.h"
+#include "dsk_layout.h"
 
 #include <cstddef>
 #include <string>
@@ -16,6 +17,9 @@ DriveFailure StandInCopyNotMade(DriveLetter letter, const std::string& path, int
 // `libdskError` is libdsk's own words, or empty where they would mislead.
 DriveFailure StandInNotAnImage(DriveLetter letter, const std::string& path,
                                const std::string& libdskError);
+// A DSK or EDSK whose headers don't hold together (dsk_layout.h): refused before libdsk reads it.
+DriveFailure StandInMalformed(DriveLetter letter, const std::string& path,
+                              const DskLayoutFault& fault);
 DriveFailure StandInWithoutHeaders(DriveLetter letter, const std::string& path);
 DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path,
                              const std::string& libdskError);

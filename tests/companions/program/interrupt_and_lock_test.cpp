@@ -6,6 +6,7 @@
 #include "scratch_folder.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -144,5 +145,37 @@ INSTANTIATE_TEST_SUITE_P(
                     SharedDriveCase{"SameFileAsDriveB", kPullimg, "B", "TRDOS_DRIVE_B",
                                     "Дисковод B занят другой программой"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The drive is the stand-in's path: a file renamed into its place while a push holds it is
+// still the held drive, and a second push onto it is refused; another stand-in in the same
+// folder is another drive.
+TEST(TwoProgramsOneDrive, AStandInRenamedIntoPlaceIsStillTheHeldDrive) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    WriteFileBytes(folder.Path("image.trd"), TestImage(kDefaultGeometry, 57));
+    WriteBlankEdsk(folder.Path("disk.dsk"));
+    WriteBlankEdsk(folder.Path("new.dsk"));
+    WriteBlankEdsk(folder.Path("neighbour.dsk"));
+
+    ChildProgram first(kPushimg, {"A", "0", "0", folder.Path("image.trd")},
+                       {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
+                        {"TRDOS_STANDIN_TRACK_DELAY_MS", "10"}});
+    ASSERT_TRUE(first.WaitForOutput("Дорожка 1 ", 30s));
+    fs::rename(folder.Path("new.dsk"), folder.Path("disk.dsk"));
+
+    const ProgramResult second =
+        RunProgram(kPushimg, {"B", "0", "0", folder.Path("image.trd")},
+                   {{"TRDOS_DRIVE_B", folder.Path("disk.dsk")}});
+    EXPECT_EQ(second.exitCode, 2) << second.out << second.err;
+    EXPECT_NE(second.err.find("Дисковод B занят другой программой"), std::string::npos)
+        << second.err;
+    const ProgramResult neighbour =
+        RunProgram(kPushimg, {"B", "0", "0", folder.Path("image.trd")},
+                   {{"TRDOS_DRIVE_B", folder.Path("neighbour.dsk")}});
+    EXPECT_EQ(neighbour.exitCode, 0) << neighbour.out << neighbour.err;
+
+    const ProgramResult run = first.Wait();
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "unread_sidecar.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -155,5 +156,33 @@ INSTANTIATE_TEST_SUITE_P(
                  .outputParts = {"Готово с потерями", "1920 секторов из 2560"},
                  .imageCylinders = 80}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pull only reads its stand-in: in place, with no copy of it made beside it, and the file
+// left exactly as it was.
+TEST(PullOfAStandIn, ReadsItInPlaceAndLeavesItAsItWas) {
+    namespace fs = std::filesystem;
+    using namespace std::chrono_literals;
+    ScratchFolder folder;
+    fs::create_directory(folder.Path("disks"));
+    const std::string disk = folder.Path("disks/disk.dsk");
+    const auto trd = TestImage(kDefaultGeometry, 81);
+    WriteEdskDisk(disk, {}, trd);
+    const auto before = ReadFileBytes(disk);
+    const auto modified = fs::last_write_time(disk);
+
+    ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("image.trd")},
+                      {{"TRDOS_DRIVE_A", disk}, {"TRDOS_STANDIN_TRACK_DELAY_MS", "10"}});
+    ASSERT_TRUE(pull.WaitForOutput("Дорожка 1 ", 30s));
+    for (const std::string& file : pull.OpenFiles())
+        EXPECT_FALSE(file.rfind(folder.Path("disks/#"), 0) == 0) << "a copy of the stand-in: "
+                                                                  << file;
+    const ProgramResult run = pull.Wait();
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("image.trd")), trd);
+    EXPECT_EQ(ReadFileBytes(disk), before);
+    EXPECT_EQ(fs::last_write_time(disk), modified);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disks", "image.trd"}));
+}
 
 } // namespace

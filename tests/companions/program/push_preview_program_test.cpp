@@ -82,4 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  "сектора"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A .trd of random bytes with a valid info sector: one verdict on its catalogue instead of a
+// warning for every impossible entry, and its sectors written as they are.
+TEST(PushPreviewOfNoCatalogue, GivesOneVerdictAndWritesTheSectorsAsTheyAre) {
+    ScratchFolder folder;
+    const auto trd = TestImage(kDefaultGeometry, 90);
+    WriteFileBytes(folder.Path("in.trd"), trd);
+    WriteBlankEdsk(folder.Path("disk.dsk"));
+
+    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
+                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    const std::size_t verdict = push.out.find("Внимание: на дорожке 0 не каталог TR-DOS: "
+                                              "невозможных записей ");
+    EXPECT_LT(verdict, push.out.find("Дорожка 0 (")) << push.out;
+    EXPECT_EQ(push.out.find("Внимание", verdict + 1), std::string::npos) << push.out;
+
+    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
+                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "file_contents.h"
+#include "scl_defects.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
 #include "scratch_folder.h"
@@ -99,11 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- pushimg.exe refuses an SCL it can't lay out before it touches the disk -----------------
 
-std::vector<std::uint8_t> WithByteChanged(std::vector<std::uint8_t> bytes, std::size_t at) {
-    bytes.at(at) ^= 0x40;
-    return bytes;
-}
-
 std::vector<std::uint8_t> CutTo(std::vector<std::uint8_t> bytes, std::size_t size) {
     bytes.resize(size);
     return bytes;
@@ -145,10 +141,8 @@ const std::vector<std::uint8_t> kGameScl = SclWithFiles(kGameFiles);
 INSTANTIATE_TEST_SUITE_P(
     Table, SclRefused,
     testing::Values(
-        SclRefusalCase{"BadChecksum", WithByteChanged(kGameScl, 9 + 4 * 14 + 1000),
-                       "контрольная сумма образа SCL не сходится"},
         SclRefusalCase{"Truncated", CutTo(kGameScl, kGameScl.size() - 300),
-                       "образ SCL обрезан"},
+                       "образ SCL обрезан: для файла README.# (4-го из 4)"},
         SclRefusalCase{"HeadersOnly", CutTo(kGameScl, 9 + 4 * 14), "образ SCL обрезан"},
         SclRefusalCase{"FilesDontFit", SclWithFiles(Parts(10, 255)),
                        "файлы образа SCL занимают секторов 2550, а на диске 80 × 2 для файлов "
@@ -158,6 +152,61 @@ INSTANTIATE_TEST_SUITE_P(
         // Refused by its size alone, before it is read.
         SclRefusalCase{"LargerThanAnyDisk", SclWithFiles(Parts(11, 255)),
                        "больше самого большого, что помещается на диск 80 × 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- pushimg.exe writes the SCLs archives hold, and says what is wrong with each ------------
+
+struct SclForgivenCase {
+    const char* name;
+    std::vector<std::uint8_t> scl;
+    const char* warning;
+    std::size_t zeroFilled = 0; // the last file's last bytes, missing from the SCL
+
+    friend void PrintTo(const SclForgivenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SclPushForgiven : public testing::TestWithParam<SclForgivenCase> {};
+
+// Written with the warning before the first track, it reads back as the sound SCL would
+// have been laid out; pulled into an SCL again it is a sound one.
+TEST_P(SclPushForgiven, WritesItWithAWarningAndPullsBackASoundScl) {
+    const SclForgivenCase& c = GetParam();
+    ScratchFolder folder;
+    WriteFileBytes(folder.Path("game.scl"), c.scl);
+    WriteBlankEdsk(folder.Path("disk.dsk"));
+
+    const ProgramResult push = Push(folder.Path("disk.dsk"), folder.Path("game.scl"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    const std::size_t warning = Find(push.out, std::string("Внимание: ") + c.warning);
+    EXPECT_NE(warning, std::string::npos) << push.out;
+    EXPECT_LT(warning, Find(push.out, "Дорожка 0 (")) << push.out;
+
+    // The sound SCL of the same files: the missing bytes zeros, its checksum right.
+    auto sound = SclUnpadded(kGameScl, c.zeroFilled, false);
+    sound.resize(sound.size() + c.zeroFilled, 0);
+    const std::uint32_t sum = SclSum(sound);
+    for (int shift = 0; shift < 32; shift += 8)
+        sound.push_back(std::uint8_t(sum >> shift));
+
+    ASSERT_EQ(Pull(folder.Path("disk.dsk"), folder.Path("back.trd")).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), LaidOut(sound, folder.Path("game.scl")));
+    const ProgramResult pull = Pull(folder.Path("disk.dsk"), folder.Path("back.scl"));
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.scl")), sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SclPushForgiven,
+    testing::Values(
+        SclForgivenCase{"NoChecksum", SclWithoutChecksum(kGameScl),
+                        "в образе SCL контрольной суммы нет"},
+        SclForgivenCase{"WrongChecksum", SclWithWrongChecksum(kGameScl),
+                        "контрольная сумма образа SCL не сходится"},
+        SclForgivenCase{"ChecksumTwice", SclWithChecksumTwice(kGameScl),
+                        "контрольная сумма образа SCL записана дважды"},
+        SclForgivenCase{"LastFileUnpadded", SclUnpadded(kGameScl, 60, false),
+                        "последний файл образа SCL README.# короче своих секторов на 60 байт",
+                        60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- pullimg.exe into .scl, and back: the same files, byte for byte --------------------------

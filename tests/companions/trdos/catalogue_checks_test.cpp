@@ -22,6 +22,28 @@ std::vector<DiskFile> ManyFiles(int count) {
     return files;
 }
 
+// Track 0's catalogue sectors full of bytes no TR-DOS wrote (but no end-of-catalogue byte),
+// the info sector left right: what a .trd of something else looks like.
+std::vector<std::pair<std::size_t, std::uint8_t>> GarbageCatalogue() {
+    std::vector<std::pair<std::size_t, std::uint8_t>> patches;
+    std::uint32_t state = 12345;
+    for (std::size_t at = 0; at < 8 * 256; ++at) {
+        state = state * 1103515245u + 12345u;
+        const auto byte = std::uint8_t(state >> 16);
+        patches.emplace_back(at, at % 16 == 0 ? std::uint8_t(byte | 0x02) : byte);
+    }
+    return patches;
+}
+
+// Half of eight entries impossible (their lengths), the other half sound: no verdict.
+std::vector<DiskFile> HalfImpossible() {
+    std::vector<DiskFile> files;
+    for (int i = 0; i < 8; ++i)
+        files.push_back({.name = "H" + std::to_string(i), .param2 = std::uint16_t(i % 2 ? 600 : 100),
+                         .sectors = 2});
+    return files;
+}
+
 struct CheckCase {
     const char* name;
     DiskFiles disk{};
@@ -166,6 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
                   .infoRead = false,
                   .findings = {InfoSectorUnread, Overlap},
                   .textParts = {"служебный сектор (дорожка 0, сектор 9) не прочитан"}},
+        CheckCase{.name = "LengthMoreThanItsSectors",
+                  .disk = {.files = {kThreeFiles[0],
+                                     {.name = "SHORT", .param2 = 1000, .sectors = 3},
+                                     {.name = "PROG", .type = 'B', .param1 = 600, .param2 = 500,
+                                      .sectors = 2}}},
+                  .findings = {LengthPastSectors, LengthPastSectors},
+                  .textParts = {"файл SHORT.C: длина 1000 байт, а в его 3 секторах "
+                                "помещается 768",
+                                "файл PROG.B: длина 600 байт"}},
+        CheckCase{.name = "TrackZeroIsNoCatalogue",
+                  .disk = {.patches = GarbageCatalogue()},
+                  .findings = {NotACatalogue},
+                  .textParts = {"на дорожке 0 не каталог TR-DOS: невозможных записей ",
+                                " из 128 "}},
+        CheckCase{.name = "HalfTheEntriesImpossibleIsNoVerdict",
+                  .disk = {.files = HalfImpossible()},
+                  .findings = {LengthPastSectors, LengthPastSectors, LengthPastSectors,
+                               LengthPastSectors}},
         CheckCase{.name = "EverythingWrongAtOnce",
                   .disk = {.files = kThreeFiles,
                            .patches = {{kInfo + 0xE7, 0x11},

@@ -2,6 +2,7 @@
 #include "catalogue.h"
 #include "child_program.h"
 #include "file_bytes.h"
+#include "scl_defects.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
 #include "scratch_folder.h"
@@ -51,16 +52,15 @@ std::vector<std::uint8_t> MakeScl(const std::vector<CatalogueEntry>& headers) {
     return EncodeScl(image);
 }
 
-class AgainstScl2trd : public testing::TestWithParam<Scl2trdCase> {};
-
 // scl2trd differs from a fresh TR-DOS FORMAT in two places, both outside the files and the
 // catalogue: it always writes the label "Fuse" (we take the label from the file name), and it
 // writes the two bytes "FU" at the start of track 0 sector 10, which TR-DOS leaves unused
-// (zeros after FORMAT, as we leave it). Every other byte of the image must be the same.
-TEST_P(AgainstScl2trd, GivesTheSameImageButForLabelAndItsMark) {
+// (zeros after FORMAT, as we leave it). Every other byte of the image must be the same as
+// scl2trd's of `theirs` (the same SCL unless said otherwise).
+void ExpectTheSameImageButForLabelAndItsMark(const std::vector<std::uint8_t>& scl,
+                                             const std::vector<std::uint8_t>& theirsFrom) {
     ScratchFolder folder;
-    const auto scl = MakeScl(GetParam().headers);
-    WriteFileBytes(folder.Path("in.scl"), scl);
+    WriteFileBytes(folder.Path("in.scl"), theirsFrom);
     const ProgramResult run =
         RunProgram(SCL2TRD, {folder.Path("in.scl"), folder.Path("theirs.trd")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -91,6 +91,13 @@ TEST_P(AgainstScl2trd, GivesTheSameImageButForLabelAndItsMark) {
         ASSERT_EQ(ours[at], theirs[at]) << "first difference at offset " << at;
 }
 
+class AgainstScl2trd : public testing::TestWithParam<Scl2trdCase> {};
+
+TEST_P(AgainstScl2trd, GivesTheSameImageButForLabelAndItsMark) {
+    const auto scl = MakeScl(GetParam().headers);
+    ExpectTheSameImageButForLabelAndItsMark(scl, scl);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, AgainstScl2trd,
     testing::Values(Scl2trdCase{"Empty", {}},
@@ -108,5 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     return headers;
                                 }()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The checksum is none of scl2trd's business: it lays out what archives hold as it does a sound
+// SCL, and so do we. An unpadded last file it refuses; padded with zeros, it gives what we give.
+TEST(AgainstScl2trd, SclsAsArchivesHoldThemGiveTheSameImage) {
+    const auto sound = MakeScl(Parts(5, 7));
+    for (const auto& defective :
+         {SclWithoutChecksum(sound), SclWithWrongChecksum(sound), SclWithChecksumTwice(sound)}) {
+        SCOPED_TRACE(defective.size());
+        ExpectTheSameImageButForLabelAndItsMark(defective, defective);
+    }
+    auto zeroed = sound;
+    std::fill(zeroed.end() - 4 - 100, zeroed.end() - 4, std::uint8_t{0});
+    ExpectTheSameImageButForLabelAndItsMark(SclUnpadded(sound, 100, false), zeroed);
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "catalogue.h"
 #include "disk_files.h"
 #include "file_contents.h"
+#include "scl_defects.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
 #include "trd_to_scl.h"
@@ -58,6 +59,7 @@ TEST(SclReading, GivesEachFilesHeaderAndSectors) {
     EXPECT_EQ(image.files[2].contents.front(), std::uint8_t(2 * 31));
     EXPECT_EQ(image.files[2].contents.back(), std::uint8_t(2 * 31 + 19 * 7 + 255));
     EXPECT_EQ(EncodeScl(image), SclWithFiles(kFiles));
+    EXPECT_TRUE(image.defects.empty()) << image.defects.front();
 }
 
 TEST(SclReading, TheSignatureTellsAnSclFromATrd) {
@@ -109,20 +111,88 @@ INSTANTIATE_TEST_SUITE_P(
                     "для каталога из 3 файлов нужно 51 байт, а в файле 30"},
         RefusalCase{"CutInTheSecondFile", Cut(SclWithFiles(kFiles), kDataStart + 2 * 256 + 1000),
                     "для файла GAME.C (2-го из 3)"},
-        RefusalCase{"CutInTheChecksum", Cut(SclWithFiles(kFiles), kSclSize - 1),
-                    "для контрольной суммы после файлов"},
-        RefusalCase{"DataByteChanged", Changed(SclWithFiles(kFiles), kDataStart + 5000, 1),
-                    "контрольная сумма образа SCL не сходится"},
-        RefusalCase{"HeaderByteChanged", Changed(SclWithFiles(kFiles), 12, -1),
-                    "контрольная сумма образа SCL не сходится"},
-        RefusalCase{"ChecksumChanged", Changed(SclWithFiles(kFiles), kSclSize - 4, 1), "не сходится"},
-        RefusalCase{"BytesAfterTheChecksum", Cut(SclWithFiles(kFiles), kSclSize + 2),
-                    "после контрольной суммы образа SCL ещё 2 байт"},
+        // A last file short of more than its last sector is cut, not unpadded.
+        RefusalCase{"LastFileShortByAWholeSector", SclUnpadded(SclWithFiles(kFiles), 256, false),
+                    "для файла MUSIC.C (3-го из 3)"},
+        RefusalCase{"LastFileShortByMoreThanASectorWithItsChecksum",
+                    SclUnpadded(SclWithFiles(kFiles), 300, true), "для файла MUSIC.C (3-го из 3)"},
+        // Only the last file may be unpadded: an earlier one short shifts every file after it.
+        RefusalCase{"ShortFileBeforeTheLast",
+                    SclUnpadded(SclWithFiles({kFiles[0], kFiles[1], {.name = "EMPTY", .sectors = 0}}),
+                                40, false),
+                    "для файла GAME.C (2-го из 3)"},
         RefusalCase{"MoreFilesThanTheCatalogueHolds", SclWithFiles(Files(129, 0)),
                     "файлов 129, а в каталог TR-DOS помещается 128"},
         RefusalCase{"MoreSectorsThanTheDiskHolds", SclWithFiles(Files(12, 213)),
                     "занимают секторов 2556, а на диске 80 × 2 для файлов их 2544"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- SCLs as archives hold them: written, with a word for each defect -----------------------
+
+struct ForgivenCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<const char*> defects; // a part of each, in order
+    std::size_t zeroFilled = 0;       // the sound files' last bytes that read as zeros
+    friend void PrintTo(const ForgivenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SclForgiven : public testing::TestWithParam<ForgivenCase> {};
+
+TEST_P(SclForgiven, GivesTheFilesAndNamesEachDefect) {
+    const ForgivenCase& c = GetParam();
+    const SclImage image = Parsed(c.bytes);
+    ASSERT_EQ(image.defects.size(), c.defects.size()) << testing::PrintToString(image.defects);
+    for (std::size_t i = 0; i < c.defects.size(); ++i)
+        EXPECT_NE(image.defects[i].find(c.defects[i]), std::string::npos) << image.defects[i];
+
+    // The files as in the file read, headers and data, and the missing bytes as zeros.
+    SclImage sound = Parsed(SclWithFiles(kFiles));
+    std::vector<std::uint8_t>& last = sound.files.back().contents;
+    std::fill(last.end() - std::ptrdiff_t(c.zeroFilled), last.end(), std::uint8_t{0});
+    ASSERT_EQ(image.files.size(), sound.files.size());
+    for (std::size_t i = 0; i < sound.files.size(); ++i) {
+        EXPECT_EQ(image.files[i].header, sound.files[i].header) << i;
+        EXPECT_EQ(image.files[i].contents, sound.files[i].contents) << i;
+    }
+}
+
+const std::vector<std::uint8_t> kSound = SclWithFiles(kFiles);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SclForgiven,
+    testing::Values(
+        ForgivenCase{"NoChecksum", SclWithoutChecksum(kSound), {"контрольной суммы нет"}},
+        ForgivenCase{"ChecksumCutShort", Cut(kSound, kSclSize - 1),
+                     {"контрольная сумма образа SCL обрезана (3 из 4 байт)"}},
+        ForgivenCase{"WrongChecksum", SclWithWrongChecksum(kSound),
+                     {"контрольная сумма образа SCL не сходится (записана 0x"}},
+        ForgivenCase{"ChecksumTwice", SclWithChecksumTwice(kSound),
+                     {"контрольная сумма образа SCL записана дважды"}},
+        ForgivenCase{"WrongChecksumTwice", SclWithChecksumTwice(SclWithWrongChecksum(kSound)),
+                     {"не сходится", "записана дважды"}},
+        ForgivenCase{"BytesAfterTheChecksum", Cut(kSound, kSclSize + 2),
+                     {"после контрольной суммы образа SCL ещё 2 байта"}},
+        ForgivenCase{"LastFileUnpadded",
+                     SclUnpadded(kSound, 40, false),
+                     {"последний файл образа SCL MUSIC.C короче своих секторов на 40 байт",
+                      "контрольной суммы нет"},
+                     40},
+        ForgivenCase{"LastFileUnpaddedWithItsChecksum", SclUnpadded(kSound, 40, true),
+                     {"MUSIC.C короче своих секторов на 40 байт"}, 40},
+        ForgivenCase{"LastFileHasOneByteOfItsLastSector", SclUnpadded(kSound, 255, false),
+                     {"на 255 байт", "контрольной суммы нет"}, 255},
+        ForgivenCase{"LastFileOneByteShort", SclUnpadded(kSound, 1, true), {"на 1 байт "}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A header byte changed (GAME's length) is only found by the checksum: the header is then as
+// the file has it.
+TEST(SclForgiven, AChangedHeaderByteIsTheFilesOwn) {
+    const SclImage image = Parsed(Changed(kSound, 9 + 14 + 11, 1));
+    ASSERT_EQ(image.defects.size(), 1u);
+    EXPECT_NE(image.defects[0].find("не сходится"), std::string::npos);
+    EXPECT_EQ(image.files[1].header.param2, 40001);
+}
 
 // --- Laying out on a fresh disk -------------------------------------------------------------
 
