@@ -16,12 +16,8 @@
 namespace {
 
 // The largest SCL file whose files fit on a fresh 80 x 2 disk: a full catalogue, every sector
-<<<<<<< HEAD
-// but those of track 0, and the 4-byte checksum. Anything longer is refused.
-=======
 // but those of track 0, and the 4-byte checksum, written twice as some archives have it.
-// Anything longer is refused before it is read.
->>>>>>> scl
+// Anything longer is refused.
 constexpr std::size_t kLargestScl = kSclSignature.size() + 1 +
                                     std::size_t(kSclMaxFiles) * kSclHeaderSize +
                                     std::size_t(kSclMaxSectors) * kSectorSize + 2 * 4;
@@ -135,16 +131,10 @@ void TrdImageFile::LayOutScl(const std::string& path, std::span<const std::uint8
     if (const auto* problem = std::get_if<SclProblem>(&parsed)) {
         throw SclNotUsable(path, problem->reason);
     }
-<<<<<<< HEAD
     disk_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
     fromScl_ = true;
-    TakeInfoSector(std::span(disk_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
-=======
-    laidOut_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
     sclDefects_ = std::get<SclImage>(parsed).defects;
-    size_ = laidOut_.size();
-    TakeInfoSector(std::span(laidOut_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
->>>>>>> scl
+    TakeInfoSector(std::span(disk_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
 }
 
 void TrdImageFile::TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector,

@@ -24,13 +24,9 @@ public:
 
     const DiskGeometry& Geometry() const { return geometry_; }
     std::uint8_t DiskType() const { return diskType_; }
-<<<<<<< HEAD
     bool LaidOutFromScl() const { return fromScl_; }
-=======
-    bool LaidOutFromScl() const { return !laidOut_.empty(); }
     // What the SCL got wrong that its reading forgave (ParseScl), in words for the user.
     const std::vector<std::string>& SclDefects() const { return sclDefects_; }
->>>>>>> scl
     // The tracks the file holds bytes for, a last partial one included; fewer than the
     // geometry's in a short image.
     int TracksHeld() const { return int((disk_.size() + kTrackSize - 1) / kTrackSize); }
@@ -43,16 +39,9 @@ private:
     void LayOutScl(const std::string& path, std::span<const std::uint8_t> scl, std::size_t size);
     void TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector, const std::string& path);
 
-<<<<<<< HEAD
     std::vector<std::uint8_t> disk_; // in .trd order: the .trd's bytes, or the SCL laid out
     bool fromScl_ = false;
-=======
-    std::string path_;
-    int fd_ = -1;
-    std::size_t size_ = 0;
-    std::vector<std::uint8_t> laidOut_; // an SCL's disk; a .trd is read from the file
     std::vector<std::string> sclDefects_;
->>>>>>> scl
     DiskGeometry geometry_;
     std::uint8_t diskType_ = 0;
 };

@@ -37,9 +37,7 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
     return environment;
 }
 
-namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
+std::vector<char*> ExecPointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
     for (std::string& text : texts) {
         pointers.push_back(text.data());
@@ -47,8 +45,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     pointers.push_back(nullptr);
     return pointers;
 }
-
-} // namespace
 
 ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
                            const std::map<std::string, std::string>& environment,
@@ -75,7 +71,7 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp = ChildEnvironment(environment);
     const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr,
-                                   Pointers(argv).data(), Pointers(envp).data());
+                                   ExecPointers(argv).data(), ExecPointers(envp).data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);

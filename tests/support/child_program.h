@@ -16,6 +16,9 @@ struct ProgramResult {
 // variables (so it reports on the console), with `extra` put in.
 std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& extra);
 
+// `texts` as execve() takes them, ending in a null pointer; valid while `texts` lives.
+std::vector<char*> ExecPointers(std::vector<std::string>& texts);
+
 // A companion program run as a child process, with TRDOS_DRIVE_A/B and the display variables
 // taken out of the environment (so it reports on the console) and the given variables put in.
 // Its output is collected while it runs; its standard input is /dev/null. Descriptors listed

@@ -8,19 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-} // namespace
-
 TerminalProgram::TerminalProgram(const std::string& program,
                                  const std::vector<std::string>& arguments,
                                  const std::map<std::string, std::string>& environment) {
@@ -28,8 +15,8 @@ TerminalProgram::TerminalProgram(const std::string& program,
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp = ChildEnvironment(environment);
     // Everything the child needs is made before the fork: it only execs.
-    std::vector<char*> argvPointers = Pointers(argv);
-    std::vector<char*> envpPointers = Pointers(envp);
+    std::vector<char*> argvPointers = ExecPointers(argv);
+    std::vector<char*> envpPointers = ExecPointers(envp);
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (pid_ < 0) {
         throw std::runtime_error("forkpty failed");
