@@ -195,7 +195,7 @@ BoxDisk Box::Read(int number, const std::string& path) {
     try {
         const PullSummary summary =
             PullIntoImage(drive_, {request_.head, request_.rate}, path, observer_,
-                          cancelRequested_);
+                          cancelRequested_, ExistingTarget::Keep);
         lastTrackZero_ = summary.trackZero;
         lastRate_ = summary.rate;
         return BoxDiskOf(number, path, summary);

@@ -17,15 +17,16 @@ std::vector<ImageSector> UnreadSectors(const PullSummary& summary) {
 } // namespace
 
 PullSummary PullIntoImage(Drive& drive, PullRequest request, const std::string& imagePath,
-                          CopyObserver& observer, const std::function<bool()>& cancelRequested) {
+                          CopyObserver& observer, const std::function<bool()>& cancelRequested,
+                          ExistingTarget existing) {
     if (NamesSclImage(imagePath)) {
         // An SCL keeps the files, not the disk's sectors: no list of unreadable sectors is
         // kept beside it, and no second pass continues it.
-        AtomicSclWriter image(imagePath);
+        AtomicSclWriter image(imagePath, existing);
         return PullDisk(drive, request, image, observer, cancelRequested);
     }
     // The writer checks the target first; only then is the earlier image read.
-    AtomicTrdWriter image(imagePath);
+    AtomicTrdWriter image(imagePath, existing);
     request.earlier = FindEarlierPull(imagePath);
     request.afterCommit = [&](const PullSummary& summary, std::span<const std::uint8_t> disk) {
         UpdateUnreadSidecar(imagePath, disk, UnreadSectors(summary), summary.side1Conventions);

@@ -2,6 +2,7 @@
 
 #include "copy_events.h"
 #include "drive.h"
+#include "image_replacement.h"
 #include "pull_disk.h"
 
 #include <functional>
@@ -14,6 +15,8 @@
 // or removed when nothing does; a list that can't be written is a warning of the summary, the
 // image stands. A failed or cancelled pull leaves image and list as they were. A name ending in
 // ".scl" (any case) gets an SCL image of the disk's files instead (atomic_scl_writer.h), an
-// ordinary pull without a list.
+// ordinary pull without a list. With ExistingTarget::Keep the image goes only where no file
+// lies when it is committed.
 PullSummary PullIntoImage(Drive& drive, PullRequest request, const std::string& imagePath,
-                          CopyObserver& observer, const std::function<bool()>& cancelRequested);
+                          CopyObserver& observer, const std::function<bool()>& cancelRequested,
+                          ExistingTarget existing = ExistingTarget::Replace);

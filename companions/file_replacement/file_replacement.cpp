@@ -85,21 +85,26 @@ std::string FileReplacement::Path() const { return name_.empty() ? ProcPath(fd_)
 
 int FileReplacement::Flush() { return fsync(fd_) == 0 ? 0 : errno; }
 
+// Gives the unnamed file `name`; EEXIST when a file has it.
+int FileReplacement::LinkAs(const std::string& name) const {
+    // Through /proc anyone may link the file; AT_EMPTY_PATH needs a capability.
+    int result =
+        linkat(AT_FDCWD, ProcPath(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (result != 0 && errno == ENOENT) {
+        result = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    }
+    return result == 0 ? 0 : errno;
+}
+
 int FileReplacement::LinkUnderTemporaryName() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = RandomName(folder_);
-        // Through /proc anyone may link the file; AT_EMPTY_PATH needs a capability.
-        int result = linkat(AT_FDCWD, ProcPath(fd_).c_str(), AT_FDCWD, name.c_str(),
-                            AT_SYMLINK_FOLLOW);
-        if (result != 0 && errno == ENOENT) {
-            result = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-        }
-        if (result == 0) {
+        const int error = LinkAs(name);
+        if (error == 0) {
             name_ = name;
-            return 0;
         }
-        if (errno != EEXIST) {
-            return errno;
+        if (error != EEXIST) {
+            return error;
         }
     }
     return EEXIST;
@@ -119,6 +124,24 @@ int FileReplacement::PutInPlaceOf(const std::string& target) {
     }
     placed_ = true;
     // The rename itself survives a power cut only once the folder is flushed too.
+    FlushFolder(folder_);
+    return 0;
+}
+
+int FileReplacement::PutAtNewName(const std::string& target) {
+    if (const int error = Flush()) {
+        return error;
+    }
+    // A link, unlike a rename, never takes the place of a file already there.
+    const int error = name_.empty() ? LinkAs(target)
+                                    : (link(name_.c_str(), target.c_str()) == 0 ? 0 : errno);
+    if (error != 0) {
+        return error;
+    }
+    placed_ = true;
+    if (!name_.empty()) {
+        unlink(name_.c_str());
+    }
     FlushFolder(folder_);
     return 0;
 }

@@ -33,8 +33,12 @@ public:
     int Flush();
     // Puts the file in place of `target`, in the folder it was made in, and makes that last.
     int PutInPlaceOf(const std::string& target);
+    // The same where no file may be replaced: EEXIST when one lies at `target`, looked at in
+    // the same step that puts the new one there.
+    int PutAtNewName(const std::string& target);
 
 private:
+    int LinkAs(const std::string& name) const;
     int LinkUnderTemporaryName();
 
     std::string folder_;

@@ -21,7 +21,8 @@ bool NamesSclImage(const std::string& targetPath) {
                       });
 }
 
-AtomicSclWriter::AtomicSclWriter(std::string targetPath) : file_(std::move(targetPath)) {}
+AtomicSclWriter::AtomicSclWriter(std::string targetPath, ExistingTarget existing)
+    : file_(std::move(targetPath), existing) {}
 
 void AtomicSclWriter::CatalogueRead(const CatalogueReading& catalogue) {
     if (const auto problem = SclCatalogueProblem(catalogue)) {

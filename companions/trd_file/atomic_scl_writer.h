@@ -18,7 +18,8 @@ bool NamesSclImage(const std::string& targetPath);
 class AtomicSclWriter final : public ImageWriter {
 public:
     // Throws ImageFailure when the target can't take an image (ImageReplacement).
-    explicit AtomicSclWriter(std::string targetPath);
+    explicit AtomicSclWriter(std::string targetPath,
+                             ExistingTarget existing = ExistingTarget::Replace);
 
     void CatalogueRead(const CatalogueReading& catalogue) override;
     bool KeepsOnlyFiles() const override { return true; }

@@ -1,6 +1,7 @@
 #include "atomic_trd_writer.h"
 
-AtomicTrdWriter::AtomicTrdWriter(std::string targetPath) : file_(std::move(targetPath)) {}
+AtomicTrdWriter::AtomicTrdWriter(std::string targetPath, ExistingTarget existing)
+    : file_(std::move(targetPath), existing) {}
 
 std::optional<std::size_t> AtomicTrdWriter::OffsetOf(SectorAddress address) const {
     return std::size_t(DiskSectorIndex(address.logicalTrack, address.sector - 1)) * kSectorSize;

@@ -10,7 +10,8 @@
 class AtomicTrdWriter final : public ImageWriter {
 public:
     // Throws ImageFailure when the target can't take an image (ImageReplacement).
-    explicit AtomicTrdWriter(std::string targetPath);
+    explicit AtomicTrdWriter(std::string targetPath,
+                             ExistingTarget existing = ExistingTarget::Replace);
 
     bool ReplacesAnImage() const override { return file_.ReplacesAnImage(); }
     std::optional<std::size_t> OffsetOf(SectorAddress address) const override;

@@ -27,9 +27,9 @@ mode_t ModeForImage(const std::string& target) {
 
 } // namespace
 
-ImageReplacement::ImageReplacement(std::string targetPath)
+ImageReplacement::ImageReplacement(std::string targetPath, ExistingTarget existing)
     : targetPath_(std::move(targetPath)), resolvedPath_(ResolveImageTarget(targetPath_)),
-      replacesAnImage_(FileLiesAt(resolvedPath_)) {
+      replacesAnImage_(FileLiesAt(resolvedPath_)), existing_(existing) {
     const std::string folder = FolderOf(resolvedPath_);
     if (const int error = replacement_.Create(folder, ModeForImage(resolvedPath_))) {
         throw TemporaryNotCreated(folder, error);
@@ -57,7 +57,15 @@ void ImageReplacement::Commit(const std::function<void()>& alongside) {
         ThrowWriteError("сохранить", error);
     }
     const CommitLock lock(resolvedPath_);
-    if (const int error = replacement_.PutInPlaceOf(resolvedPath_)) {
+    if (existing_ == ExistingTarget::Keep) {
+        const int error = replacement_.PutAtNewName(resolvedPath_);
+        if (error == EEXIST) {
+            throw ImageNameTakenMeanwhile(targetPath_);
+        }
+        if (error != 0) {
+            ThrowWriteError("поставить на место", error);
+        }
+    } else if (const int error = replacement_.PutInPlaceOf(resolvedPath_)) {
         ThrowWriteError("поставить на место", error);
     }
     if (alongside) {

@@ -8,6 +8,10 @@
 #include <span>
 #include <string>
 
+// Whether an image may take the place of a file at its target: a box of disks names each
+// image anew and must never replace what appeared under that name meanwhile.
+enum class ExistingTarget { Replace, Keep };
+
 // The new file of an image writer, made beside the target the user named and put in its place
 // only in Commit(), after flushing it to the disk. Until then the target is never touched, and
 // a replacement destroyed without Commit() (failure, cancel, even a kill) leaves nothing
@@ -17,7 +21,8 @@ class ImageReplacement {
 public:
     // Checks the target (ResolveImageTarget) and makes the new file; throws ImageFailure when
     // the target can't take an image or its folder can't take the new file.
-    explicit ImageReplacement(std::string targetPath);
+    explicit ImageReplacement(std::string targetPath,
+                              ExistingTarget existing = ExistingTarget::Replace);
     ImageReplacement(const ImageReplacement&) = delete;
     ImageReplacement& operator=(const ImageReplacement&) = delete;
 
@@ -26,7 +31,8 @@ public:
     bool ReplacesAnImage() const { return replacesAnImage_; }
 
     void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
-    // Puts the new file in place, then runs `alongside` (what goes with the image, its list)
+    // Puts the new file in place (with ExistingTarget::Keep, throws ImageFailure instead when a
+    // file has come to lie at the target), then runs `alongside` (what goes with the image, its list)
     // while no other program commits into the same target (commit_lock.h).
     void Commit(const std::function<void()>& alongside = {});
 
@@ -36,5 +42,6 @@ private:
     std::string targetPath_;   // as the user named it
     std::string resolvedPath_; // where the image goes
     bool replacesAnImage_;
+    ExistingTarget existing_;
     FileReplacement replacement_;
 };

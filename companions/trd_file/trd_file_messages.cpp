@@ -232,6 +232,12 @@ CopyFailure CommitWaitCancelled(const std::string& target) {
                            Quoted(target) + ": этот образ не записан.");
 }
 
+ImageFailure ImageNameTakenMeanwhile(const std::string& target) {
+    return ImageFailure("Образ не записан: пока читался диск, под именем " + Quoted(target) +
+                        " появился другой файл, и он не будет заменён. Прочитайте диск ещё " +
+                        "раз: он ляжет под следующим свободным именем.");
+}
+
 ImageFailure SclNotMade(const std::string& target, const std::string& reason, bool earlierImage) {
     return ImageFailure(Quoted(target) + ": " + reason + "." + EarlierImageKept(earlierImage));
 }

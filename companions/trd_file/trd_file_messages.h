@@ -39,6 +39,8 @@ ImageFailure ImageNotWritten(const char* what, const std::string& target, int er
                              bool earlierImage);
 // A cancel while another program was putting its image into the same target.
 CopyFailure CommitWaitCancelled(const std::string& target);
+// A new image's name that another file took while the disk was read.
+ImageFailure ImageNameTakenMeanwhile(const std::string& target);
 // A disk that no SCL file can hold; `reason` is TrdToScl's, with its hint to save it as .trd.
 ImageFailure SclNotMade(const std::string& target, const std::string& reason, bool earlierImage);
 
