@@ -1,8 +1,11 @@
 #include "box_image_names.h"
 
+#include "shown_outside_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -58,4 +61,8 @@ BoxImageName NextFreeBoxImage(const std::string& firstImage, int number) {
             return {number, path};
         }
     }
+}
+
+std::string ShownImageName(const std::string& imagePath) {
+    return ShownOutsideText(std::filesystem::path(imagePath).filename().string());
 }

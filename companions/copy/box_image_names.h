@@ -17,3 +17,7 @@ BoxImageName NextFreeBoxImage(const std::string& firstImage, int number);
 
 // The number the first image's name counts as: 1 unless it ends in "-NNN".
 int FirstBoxNumber(const std::string& firstImage);
+
+// An image's file name as the box shows it, through the filter for outside text
+// (shown_outside_text.h): the name comes from the user's path.
+std::string ShownImageName(const std::string& imagePath);

@@ -5,17 +5,12 @@
 #include "pull_into_image.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string FileName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
 
 // The same disk put in again: every sector good in both readings of track 0 is the same, and
 // there is at least one.
@@ -48,9 +43,11 @@ int Seriousness(ExitCode code) {
         return 3;
     case ExitCode::ProgramProblem:
         return 4;
-    default:
-        return 5; // cancelled
+    case ExitCode::Cancelled:
+    case ExitCode::Usage: // no disk of a box ends so
+        return 5;
     }
+    return 5;
 }
 
 // What came of waiting for the next disk.
@@ -93,7 +90,7 @@ ExitCode Box::Run() {
     int number = FirstBoxNumber(request_.image) + 1;
     while (true) {
         const Arrival arrival =
-            WaitForDisk(FileName(NextFreeBoxImage(request_.image, number).path));
+            WaitForDisk(ShownImageName(NextFreeBoxImage(request_.image, number).path));
         if (arrival.kind == Arrival::Kind::End) {
             break;
         }
@@ -101,11 +98,11 @@ ExitCode Box::Run() {
         const BoxImageName next = NextFreeBoxImage(request_.image, number);
         BoxDisk disk;
         if (arrival.kind == Arrival::Kind::Failure) {
-            disk = {int(disks_.size()) + 1, FileName(next.path)};
+            disk = {int(disks_.size()) + 1, ShownImageName(next.path)};
             disk.code = arrival.code;
             disk.failure = arrival.failure;
         } else {
-            observer_.BoxDiskStarted(int(disks_.size()) + 1, FileName(next.path));
+            observer_.BoxDiskStarted(int(disks_.size()) + 1, ShownImageName(next.path));
             disk = Read(int(disks_.size()) + 1, next.path);
         }
         disks_.push_back(disk);
@@ -191,7 +188,7 @@ bool Box::SameDiskAsLast() {
 }
 
 BoxDisk Box::Read(int number, const std::string& path) {
-    BoxDisk disk{number, FileName(path)};
+    BoxDisk disk{number, ShownImageName(path)};
     try {
         const PullSummary summary =
             PullIntoImage(drive_, {request_.head, request_.rate}, path, observer_,
@@ -205,6 +202,9 @@ BoxDisk Box::Read(int number, const std::string& path) {
     } catch (const std::bad_alloc&) {
         disk.code = OutOfMemory().Code();
         disk.failure = OutOfMemory().what();
+    } catch (const std::exception& error) {
+        disk.code = UnexpectedFailure(error.what()).Code();
+        disk.failure = UnexpectedFailure(error.what()).what();
     }
     return disk;
 }
@@ -212,7 +212,7 @@ BoxDisk Box::Read(int number, const std::string& path) {
 } // namespace
 
 BoxDisk BoxDiskOf(int number, const std::string& imagePath, const PullSummary& summary) {
-    BoxDisk disk{number, FileName(imagePath), summary.contents.Label(),
+    BoxDisk disk{number, ShownImageName(imagePath), summary.contents.Label(),
                  summary.contents.FileCount(), int(summary.unreadable.size()),
                  summary.contents.DamagedNames()};
     disk.code = summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;

@@ -21,8 +21,8 @@ ExitCode RunDiskBox(Drive& drive, const CopyRequest& request, const PullSummary&
                     const std::function<bool()>& cancelRequested);
 
 // The most serious outcome of the box's disks: 0 when every disk is whole, 4 when any had
-// unreadable sectors, a failure's own code (2, 3) above that, 5 above all when a disk was
-// cancelled part-way.
+// unreadable sectors, a failure's own code above that (2, then 3, then 6), 5 above all when a
+// disk was cancelled part-way.
 ExitCode BoxExitCode(const std::vector<BoxDisk>& disks);
 
 // One disk's line of the record from what its pull gave.

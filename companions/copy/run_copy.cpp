@@ -8,7 +8,6 @@
 #include "push_image.h"
 #include "trd_image_file.h"
 
-#include <filesystem>
 #include <new>
 
 namespace {
@@ -26,7 +25,7 @@ ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCh
     }
     const std::string next =
         NextFreeBoxImage(request.image, FirstBoxNumber(request.image) + 1).path;
-    if (!box->OfferBox(code, std::filesystem::path(next).filename().string())) {
+    if (!box->OfferBox(code, ShownImageName(next))) {
         return code;
     }
     return RunDiskBox(*drive, request, summary, observer, *box, cancel);

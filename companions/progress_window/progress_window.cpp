@@ -344,6 +344,7 @@ void ProgressWindow::AnswerBox(bool box) {
 
 void ProgressWindow::BoxWaiting(const QString& text, bool sameDiskIn) {
     waitingForDisk_ = true;
+    cancelWanted_ = false; // a cancel stops one disk of a box; the box goes on
     SetStep(text);
     sameDiskButton_->setVisible(sameDiskIn);
     button_->setText("Закончить");

@@ -12,7 +12,7 @@
 // Both sides are built from one source tree and installed together. The version guards against
 // a module left over from another build; it changes whenever this struct or the copy events
 // (copy_events.h) change.
-inline constexpr std::uint32_t kWindowModuleVersion = 4;
+inline constexpr std::uint32_t kWindowModuleVersion = 5;
 
 // How a copy ended, beside its exit code.
 struct CopyEnd {

@@ -4,7 +4,8 @@
 
 // The limits the driver's own retries keep to while this program has the drive (FDSETMAXERRS;
 // the driver's are put back when it ends). With Debian's defaults one failing read costs four
-// READ DATA commands, two recalibrations and two controller resets (counted in QEMU's trace of
+// READ DATA commands, three recalibrations and a reset, and one more reset with its
+// recalibration before the next command (counted in QEMU's trace of
 // the controller), before the program's own retry plan has had a word. Here every read is one
 // command: the first error ends it (abort 0), the driver reads only the sectors asked for,
 // never the rest of the track into its buffer (read_track 0: an error there would fail the

@@ -168,10 +168,14 @@ void StandInDrive::Load() {
     }
     copy_.reset();
     changed_ = false;
-    lock_.reset();
     identity_ = IdentityAt(givenPath_);
-    path_ = CheckStandInFile(letter_, givenPath_);
-    lock_.emplace(path_, letter_);
+    // The drive stays held from one disk of a box to the next: its lock belongs to the path.
+    const std::string resolved = CheckStandInFile(letter_, givenPath_);
+    if (!lock_ || resolved != path_) {
+        lock_.reset();
+        lock_.emplace(resolved, letter_);
+    }
+    path_ = resolved;
     OpenedFile file;
     ReadWhole(letter_, path_, file);
     if (const auto fault = CheckDskLayout(file.bytes)) {
