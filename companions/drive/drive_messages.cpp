@@ -32,3 +32,10 @@ DriveFailure DriveNotLocked(DriveLetter letter, const std::string& path, int err
     return DriveFailure(DriveName(letter) + ": не удалось занять " + Quoted(path) + ": " +
                         SystemErrorText(error));
 }
+
+DriveFailure DriveLockFolderNotOwn(DriveLetter letter, const std::string& folder) {
+    return DriveFailure(DriveName(letter) + ": папка блокировок дисководов " + Quoted(folder) +
+                        " принадлежит не вам или открыта для записи другим, поэтому дисковод " +
+                        "не занять. Удалите её (её сделает заново программа) или задайте " +
+                        "XDG_RUNTIME_DIR.");
+}

@@ -20,3 +20,5 @@ DriveFailure DiskWriteProtected(std::string_view label);
 // The file that holds the drive for this program could not be opened or locked.
 DriveFailure DriveFileNotOpened(DriveLetter letter, const std::string& path, int error);
 DriveFailure DriveNotLocked(DriveLetter letter, const std::string& path, int error);
+// The folder of the drive locks is not this user's alone (another user's, or open to others).
+DriveFailure DriveLockFolderNotOwn(DriveLetter letter, const std::string& folder);

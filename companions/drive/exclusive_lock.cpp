@@ -57,7 +57,8 @@ int HoldLockFile(const std::string& path, DriveLetter letter) {
 std::string LockFileOf(const std::string& canonicalPath, DriveLetter letter) {
     const std::string folder = DriveLockFolder();
     if (const int error = MakeDriveLockFolder(folder)) {
-        throw DriveNotLocked(letter, folder, error);
+        throw error == EPERM ? DriveLockFolderNotOwn(letter, folder)
+                             : DriveNotLocked(letter, folder, error);
     }
     char name[40];
     std::snprintf(name, sizeof name, "/drive-%016llx.lock",

@@ -1,6 +1,9 @@
 // The folder of the drive locks: made for this user alone, and not used where someone else
 // could put or take away lock files.
+#include "copy_failure.h"
 #include "drive_lock_folder.h"
+#include "exclusive_lock.h"
+#include "file_bytes.h"
 #include "scratch_folder.h"
 
 #include <cerrno>
@@ -44,6 +47,29 @@ TEST(DriveLockFolder, IsInTheRuntimeFolderOrElseInTmpPerUser) {
     EXPECT_EQ(DriveLockFolder(), "/tmp/korvid-sablemint-" + std::to_string(getuid()));
     if (runtime != nullptr)
         setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+TEST(DriveLockFolder, ThatIsOpenToOthersRefusesTheDriveSayingWhatToDo) {
+    ScratchFolder folder;
+    const std::string disk = folder.Path("disk.dsk");
+    WriteFileBytes(disk, {0});
+    fs::create_directory(folder.Path("korvid-sablemint"));
+    fs::permissions(folder.Path("korvid-sablemint"), fs::perms::all);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime != nullptr ? runtime : "";
+    setenv("XDG_RUNTIME_DIR", folder.Path("").c_str(), 1);
+    try {
+        ExclusiveLock lock(disk, DriveLetter::A);
+        ADD_FAILURE() << "locked through a folder others may write to";
+    } catch (const CopyFailure& failure) {
+        EXPECT_EQ(failure.Code(), ExitCode::DriveProblem);
+        EXPECT_NE(std::string(failure.what()).find("XDG_RUNTIME_DIR"), std::string::npos)
+            << failure.what();
+    }
+    if (runtime != nullptr)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
 } // namespace
