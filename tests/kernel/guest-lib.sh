@@ -20,13 +20,16 @@ mark_trace() {
   printf "\\$(printf %03o "$1")" | dd of=/dev/port bs=1 seek=$((0x378)) conv=notrunc 2>/dev/null
 }
 
-# send_image NAME PATH: the image's SHA-256 for run-guest to compare with the disk's; the
-# whole file too (base64) when it is not the disk's (ks.disk= on the command line), so the
-# first wrong byte can be named. Sending every image would cost seconds of the guest's time.
+# send_image NAME PATH [second]: the image's SHA-256 for run-guest to compare with the disk's
+# (or the second disk's); the whole file too (base64) when it is not that disk's (ks.disk= and
+# ks.second= on the command line), so the first wrong byte can be named. Sending every image
+# would cost seconds of the guest's time.
 send_image() {
   sum=$(sha256sum "$2" 2>/dev/null | cut -d' ' -f1)
   echo "@@sha256 $1 ${sum:-none}"
-  [ "$sum" = "$disk_sha256" ] && return
+  expected=$disk_sha256
+  [ "${3:-}" = second ] && expected=$second_sha256
+  [ "$sum" = "$expected" ] && return
   echo "@@file $1"
   base64 "$2"
   echo "@@end $1"
@@ -91,4 +94,14 @@ watch_dma() {
 # dma_buffers: what watch_dma saw, one "size=... mode=... data={...}" line per buffer.
 dma_buffers() {
   grep -o 'size=.*' /sys/kernel/tracing/trace
+}
+
+# wait_for_text FILE TEXT: waits until the file holds the text (30 s at most) and shows where.
+wait_for_text() {
+  tries=0
+  while ! grep -q -F -- "$2" "$1" && [ $tries -lt 300 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  grep -F -- "$2" "$1"
 }

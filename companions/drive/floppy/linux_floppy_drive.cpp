@@ -378,9 +378,14 @@ DiskChange LinuxFloppyDrive::CheckDiskChange() {
     } else if ((state.flags & FD_DISK_CHANGED) == 0) {
         return DiskChange::Unchanged;
     }
-    // The driver dropped the geometry set for the disk before; the next read sets it anew.
+    // The driver dropped the geometry with the change, and an FDFLUSH without one makes it
+    // sense the format itself: reads of block 0 in PC formats, one at 300 kbit/s in a 1.2 MB
+    // drive. So a geometry is set again before the flush that clears FD_DISK_CHANGED.
+    const GeometryChoice last = geometry_.value_or(
+        GeometryChoice{DataRate::Kbps250, HeadLayout::TwoHeads, false, Interleave::TwoToOne,
+                       driveTracks_});
     geometry_.reset();
-    Flush();
+    Use(last);
     return DiskChange::Changed;
 }
 

@@ -13,6 +13,12 @@ namespace {
 
 const TestDisk kLayout{{80, 2}};
 
+// The driver forgets the geometry with a change, and an FDFLUSH then makes it sense the format
+// itself, in formats no TR-DOS disk has (and at 300 kbit/s in a 1.2 MB drive).
+bool DriverSensedTheFormat(const FloppyDriverModel& model) {
+    return std::ranges::count(model.Commands(), "AUTODETECT block=0") > 0;
+}
+
 TEST(DiskChange, TheDriveTellsTheSameDiskAnEmptyDriveAndAnotherDisk) {
     const auto first = TestImage(kLayout.geometry, 1), second = TestImage(kLayout.geometry, 2);
     FloppyDriverModel model{RecordedDisk(first, kLayout)};
@@ -28,6 +34,7 @@ TEST(DiskChange, TheDriveTellsTheSameDiskAnEmptyDriveAndAnotherDisk) {
     model.ChangeDisk(RecordedDisk(second, kLayout));
     EXPECT_EQ(drive->CheckDiskChange(), DiskChange::Changed);
     EXPECT_EQ(drive->CheckDiskChange(), DiskChange::Unchanged);
+    EXPECT_FALSE(DriverSensedTheFormat(model));
 
     // The geometry the driver dropped with the change is set again for the new disk.
     const TrackData after = drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
@@ -44,6 +51,7 @@ TEST(DiskChange, ASwapBetweenTwoPollsIsAnotherDisk) {
     model.ChangeDisk(std::nullopt);
     model.ChangeDisk(RecordedDisk(second, kLayout));
     EXPECT_EQ(drive->CheckDiskChange(), DiskChange::Changed);
+    EXPECT_FALSE(DriverSensedTheFormat(model));
     const TrackData after = drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
     EXPECT_TRUE(std::equal(after.bytes.begin(), after.bytes.end(), second.begin()));
 }

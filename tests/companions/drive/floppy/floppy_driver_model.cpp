@@ -147,8 +147,10 @@ public:
         if (const int invalid = model_.CheckGeometry(geometry); invalid != 0) {
             return invalid;
         }
-        // set_geometry()'s own test for dropping the cache compares the wrong fields; the
-        // model never drops it here, so only FDFLUSH does.
+        // set_geometry() polls first, so that a change it notices does not drop the geometry
+        // just set. Its own test for dropping the cache compares the wrong fields; the model
+        // never drops it here, so only FDFLUSH does.
+        model_.Poll();
         model_.geometry_ = geometry;
         return 0;
     }
@@ -278,9 +280,8 @@ bool FloppyDriverModel::PrepareCommand(std::optional<int> cylinder) {
     }
 }
 
-// disk_change(): an active line sets FD_VERIFY (and FD_DISK_CHANGED once data has moved); a
-// quiet one clears FD_DISK_NEWCHANGE. The driver also forgets the FDSETPRM geometry here;
-// the model keeps it, as the backend sets its own after the first poll anyway.
+// disk_change(): an active line sets FD_VERIFY (and FD_DISK_CHANGED once data has moved) and
+// forgets the geometry FDSETPRM set (keep_data 1); a quiet one clears FD_DISK_NEWCHANGE.
 bool FloppyDriverModel::SenseDiskChange() {
     if (!changeLine_) {
         record_.flags &= ~FD_DISK_NEWCHANGE;
@@ -290,6 +291,7 @@ bool FloppyDriverModel::SenseDiskChange() {
     if (record_.transferred) {
         record_.flags |= FD_DISK_CHANGED;
     }
+    geometry_.reset();
     return true;
 }
 
@@ -322,14 +324,19 @@ void FloppyDriverModel::CheckWriteProtection() {
     }
 }
 
-// FDFLUSH and FDFMTEND: invalidate_drive() and floppy_revalidate(). The track cache goes, and
-// after a change the driver polls the drive again.
+// FDFLUSH and FDFMTEND: invalidate_drive() and floppy_revalidate(). The track cache goes; with
+// no geometry the driver senses the format itself (__floppy_read_block_0: block 0 read in each
+// of the drive type's autodetected formats, none of which a TR-DOS disk has), and otherwise,
+// after a change, it polls the drive again.
 void FloppyDriverModel::Revalidate() {
     const bool changed = (record_.flags & (FD_DISK_CHANGED | FD_VERIFY)) != 0;
     cache_ = {};
     record_.transferred = false;
     record_.flags &= ~FD_DISK_CHANGED;
-    if (changed) {
+    if (!geometry_) {
+        commands_.push_back("AUTODETECT block=0");
+        clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
+    } else if (changed) {
         Poll();
     }
 }

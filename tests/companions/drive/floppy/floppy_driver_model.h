@@ -30,7 +30,8 @@ struct DriverSetup {
 // head), R and N, or a CRC error; FDFMTTRK with the driver's own layout; the driver's track
 // cache, keyed on the cylinder and dropped by FDFLUSH but not by FDSETPRM; the drive flags
 // FDPOLLDRVSTAT reports, from the driver's start on and across programs, with the drive's
-// disk-change line behind them; and the error numbers the driver gives. It records every
+// disk-change line behind them; the geometry forgotten at a disk change, and the driver's
+// own format sensing at an FDFLUSH without one; and the error numbers the driver gives. It records every
 // call, so tests can read the sequence back.
 class FloppyDriverModel {
 public:
@@ -54,8 +55,9 @@ public:
     const std::vector<std::string>& Calls() const { return calls_; }
     // The controller commands that move data, as the driver would send them: one READ DATA
     // per read that its track buffer doesn't answer, one WRITE DATA per write, one FORMAT
-    // TRACK per track, each as "NAME at=CYLINDER field=value ...". The driver's own tries of a
-    // failing command are not repeated here.
+    // TRACK per track, each as "NAME at=CYLINDER field=value ...", and "AUTODETECT block=0"
+    // for the driver's own format sensing. The driver's own tries of a failing command are not
+    // repeated here.
     const std::vector<std::string>& Commands() const { return commands_; }
     double Seconds() const { return clock_.Seconds(); }
 
