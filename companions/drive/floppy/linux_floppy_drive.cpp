@@ -1,5 +1,6 @@
 #include "linux_floppy_drive.h"
 
+#include "disk_watch_interval.h"
 #include "error_limits.h"
 
 #include <algorithm>
@@ -368,7 +369,7 @@ void LinuxFloppyDrive::Finish() {
 // it saw the line active after data had moved, cleared by FDFLUSH) tells a swap the poll
 // already settled; a line still active after a reset (a recalibration, which steps) is an
 // empty drive.
-DiskChange LinuxFloppyDrive::CheckDiskChange() {
+DiskChange LinuxFloppyDrive::LookForDiskChange() {
     floppy_drive_struct state = Poll();
     if (DiskChangePending(state)) {
         Check(device_->Reset(), FloppyCall::Control);
@@ -389,10 +390,13 @@ DiskChange LinuxFloppyDrive::CheckDiskChange() {
     return DiskChange::Changed;
 }
 
-// Each poll selects the drive and so spins the motor, which the driver keeps running for its
-// spin-down time (3 s) after the last command; with no disk in, each poll also recalibrates
-// (a click of the head). Every 5 s lets the motor stop between two polls and notices a swap
-// within a few seconds of a user who needs about as long to make it.
+DiskChange LinuxFloppyDrive::CheckDiskChange() {
+    const DiskChange look = LookForDiskChange();
+    quietLooks_ = look == lastLook_ && look != DiskChange::Changed ? quietLooks_ + 1 : 0;
+    lastLook_ = look;
+    return look;
+}
+
 std::chrono::milliseconds LinuxFloppyDrive::DiskChangeInterval() const {
-    return std::chrono::seconds(5);
+    return DiskWatchInterval(quietLooks_);
 }

@@ -62,6 +62,7 @@ private:
     void Check(int result, FloppyCall call) const;
     floppy_drive_struct Poll();
     floppy_drive_struct PolledState();
+    DiskChange LookForDiskChange();
 
     // The blocks of one track that read in this run, under one geometry: a retry of it reads
     // the others only. Forgotten when the track is written or formatted, when another track
@@ -85,4 +86,7 @@ private:
     std::optional<floppy_max_errors> driverLimits_; // set while the program's are in force
     std::vector<ReadBefore> readBefore_;
     DirectBuffer buffer_;
+    // The looks for a disk change in a row that found what the one before had found.
+    int quietLooks_ = 0;
+    std::optional<DiskChange> lastLook_;
 };

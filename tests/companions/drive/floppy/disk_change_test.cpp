@@ -1,6 +1,7 @@
 // The floppy backend watching for the next disk of a box, over the driver model: the disk-change
 // line FDPOLLDRVSTAT reports, from a pull that has just ended to a disk swapped through an
 // empty drive.
+#include "disk_watch_interval.h"
 #include "floppy_test_support.h"
 #include "model_disk.h"
 #include "silent_observer.h"
@@ -54,6 +55,28 @@ TEST(DiskChange, ASwapBetweenTwoPollsIsAnotherDisk) {
     EXPECT_FALSE(DriverSensedTheFormat(model));
     const TrackData after = drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
     EXPECT_TRUE(std::equal(after.bytes.begin(), after.bytes.end(), second.begin()));
+}
+
+// Watched closely just after a disk was read or taken out, ever less closely while left alone.
+TEST(DiskChange, TheDriveIsLookedAtLessOftenTheLongerNothingChanges) {
+    using namespace std::chrono_literals;
+    const std::pair<int, std::chrono::seconds> rows[]{
+        {0, 5s}, {11, 5s}, {12, 15s}, {47, 15s}, {48, 60s}, {10000, 60s}};
+    for (const auto& [quietLooks, interval] : rows) {
+        EXPECT_EQ(DiskWatchInterval(quietLooks), interval) << quietLooks << " quiet looks";
+    }
+
+    const auto first = TestImage(kLayout.geometry, 5);
+    FloppyDriverModel model{RecordedDisk(first, kLayout)};
+    const auto drive = FloppyDriveOver(model);
+    drive->ReadTrack({0, 0, 0, 0}, DataRate::Kbps250);
+    for (int look = 0; look < 13; ++look) {
+        ASSERT_EQ(drive->CheckDiskChange(), DiskChange::Unchanged);
+    }
+    EXPECT_EQ(drive->DiskChangeInterval(), 15s);
+    model.ChangeDisk(std::nullopt);
+    EXPECT_EQ(drive->CheckDiskChange(), DiskChange::NoDisk);
+    EXPECT_EQ(drive->DiskChangeInterval(), 5s);
 }
 
 } // namespace
