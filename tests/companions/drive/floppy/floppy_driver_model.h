@@ -31,8 +31,8 @@ struct DriverSetup {
 // cache, keyed on the cylinder and dropped by FDFLUSH but not by FDSETPRM; the drive flags
 // FDPOLLDRVSTAT reports, from the driver's start on and across programs, with the drive's
 // disk-change line behind them; the geometry forgotten at a disk change, and the driver's
-// own format sensing at an FDFLUSH without one; and the error numbers the driver gives. It records every
-// call, so tests can read the sequence back.
+// own format sensing at an FDFLUSH without one; and the error numbers the driver gives. It
+// records every call, so tests can read the sequence back.
 class FloppyDriverModel {
 public:
     // The driver has just started: the disk, if any, was in the drive at boot.
