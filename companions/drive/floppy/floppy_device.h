@@ -27,6 +27,7 @@ public:
     virtual int GetDriveParameters(floppy_drive_params& parameters) = 0; // FDGETDRVPRM
     virtual int PollDriveState(floppy_drive_struct& state) = 0;         // FDPOLLDRVSTAT
     virtual int SetGeometry(const floppy_struct& geometry) = 0;         // FDSETPRM
+    virtual int GetGeometry(floppy_struct& geometry) = 0;               // FDGETPRM
     virtual int Flush() = 0;                                            // FDFLUSH
     virtual int Reset() = 0;                                            // FDRESET, always
     virtual int BeginFormat() = 0;                                      // FDFMTBEG

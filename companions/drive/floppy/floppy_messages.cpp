@@ -92,6 +92,11 @@ DriveFailure NoDisk(const FloppyNode& node) {
     return DriveFailure(Prefix(node) + "нет диска. Вставьте диск и повторите.");
 }
 
+DriveFailure DiskSwappedDuringCopy(const FloppyNode& node) {
+    return DriveFailure(Prefix(node) + "диск вынули или сменили, пока с ним шла работа. "
+                        "Дождитесь её конца, прежде чем менять диск, и повторите.");
+}
+
 DriveFailure CylinderOutOfReach(const FloppyNode& node, int cylinder, int reachable) {
     return DriveFailure(
         Prefix(node) + "нужен цилиндр " + std::to_string(cylinder) + ", а драйвер знает у "

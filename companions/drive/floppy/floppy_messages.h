@@ -19,6 +19,7 @@ DriveFailure FloppyCallFailure(const FloppyNode& node, FloppyCall call, int erro
 
 DriveFailure NotFloppyDriverNode(const FloppyNode& node);
 DriveFailure NoDisk(const FloppyNode& node);
+DriveFailure DiskSwappedDuringCopy(const FloppyNode& node);
 // The driver lets the geometry reach fewer cylinders than the disk has.
 DriveFailure CylinderOutOfReach(const FloppyNode& node, int cylinder, int reachable);
 // The copy asked for sector headers FDFMTTRK can't lay out: a fault of this program.

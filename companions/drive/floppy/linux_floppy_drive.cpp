@@ -27,6 +27,13 @@ bool DiskChangePending(const floppy_drive_struct& state) {
     return (state.flags & (FD_VERIFY | FD_DISK_NEWCHANGE)) != 0;
 }
 
+// Every field FDSETPRM takes, the name aside.
+bool SameGeometry(const floppy_struct& a, const floppy_struct& b) {
+    return a.size == b.size && a.sect == b.sect && a.head == b.head && a.track == b.track &&
+           a.stretch == b.stretch && a.gap == b.gap && a.rate == b.rate && a.spec1 == b.spec1 &&
+           a.fmt_gap == b.fmt_gap;
+}
+
 } // namespace
 
 LinuxFloppyDrive::LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyNode node)
@@ -115,9 +122,26 @@ void LinuxFloppyDrive::Use(const GeometryChoice& choice) {
     if (geometry_ == choice) {
         return;
     }
+    if (geometry_) {
+        ConfirmDiskStayed(); // FDSETPRM would take a disk put in since for this one
+    }
     Check(device_->SetGeometry(BuildGeometry(choice)), FloppyCall::Control);
     geometry_ = choice;
     Flush();
+}
+
+// The driver forgets this program's geometry when it sees the disk-change line, and for the
+// next transfer senses a format of its own (PC formats only). So FDGETPRM no longer giving
+// this program's geometry means the disk was taken out or swapped while the copy went on:
+// asked after a read, for the data read, and before a format or a write, for the disk now in
+// the drive, which is someone else's.
+void LinuxFloppyDrive::ConfirmDiskStayed() {
+    floppy_struct current{};
+    const int result = device_->GetGeometry(current);
+    if (result == -ENODEV || (result == 0 && !SameGeometry(current, BuildGeometry(*geometry_)))) {
+        throw DiskSwappedDuringCopy(node_);
+    }
+    Check(result, FloppyCall::Control);
 }
 
 void LinuxFloppyDrive::Flush() {
@@ -233,6 +257,7 @@ TrackData LinuxFloppyDrive::ReadTrack(const TrackAddress& address, DataRate rate
         StartFreshPass(placement->offset);
         const bool whole = ReadDirect(placement->offset, buffer_.bytes);
         touchedSinceFlush_.insert(placement->offset);
+        ConfirmDiskStayed(); // before the retries: each would cost the driver's format sensing
         if (whole) {
             track.bytes = buffer_.bytes;
             track.status.fill(SectorStatus::Ok);
@@ -241,6 +266,7 @@ TrackData LinuxFloppyDrive::ReadTrack(const TrackAddress& address, DataRate rate
         }
     }
     track = ReadBlocks(*placement, before);
+    ConfirmDiskStayed();
     Remember(*placement, track);
     return track;
 }
@@ -318,6 +344,7 @@ void LinuxFloppyDrive::FormatTrack(int physicalCylinder, int side, DataRate rate
         throw HeadersNotFormattable(node_);
     }
     Use(placement->choice);
+    ConfirmDiskStayed();
     readBefore_.clear();
     if (!formatting_) {
         Check(device_->BeginFormat(), FloppyCall::Format);
@@ -338,6 +365,7 @@ LinuxFloppyDrive::WriteTrack(const TrackAddress& address, DataRate rate,
         return status;
     }
     Use(placement->choice);
+    ConfirmDiskStayed();
     readBefore_.clear();
     std::ranges::copy(data, buffer_.bytes.begin());
     const long result = device_->WriteAt(buffer_.bytes, placement->offset);

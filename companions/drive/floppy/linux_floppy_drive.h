@@ -55,6 +55,7 @@ private:
     bool Reachable(const TrackAddress& address) const;
     void Use(const GeometryChoice& choice);
     void Flush();
+    void ConfirmDiskStayed();
     void StartFreshPass(off_t track);
     Interleave CurrentInterleave() const;
     bool ReadDirect(off_t offset, std::span<std::uint8_t> into);

@@ -51,6 +51,10 @@ int SystemFloppyDevice::SetGeometry(const floppy_struct& geometry) {
     return Result(ioctl(fd_, FDSETPRM, &geometry));
 }
 
+int SystemFloppyDevice::GetGeometry(floppy_struct& geometry) {
+    return Result(ioctl(fd_, FDGETPRM, &geometry));
+}
+
 int SystemFloppyDevice::Flush() { return Result(ioctl(fd_, FDFLUSH)); }
 
 // FDRESET takes the mode itself, not a pointer to it.

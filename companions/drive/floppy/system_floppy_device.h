@@ -17,6 +17,7 @@ public:
     int GetDriveParameters(floppy_drive_params& parameters) override;
     int PollDriveState(floppy_drive_struct& state) override;
     int SetGeometry(const floppy_struct& geometry) override;
+    int GetGeometry(floppy_struct& geometry) override;
     int Flush() override;
     int Reset() override;
     int BeginFormat() override;

@@ -1,5 +1,7 @@
 // The exact system calls of a pull and a push: one descriptor, a geometry only when it
-// changes and FDFLUSH after it, one read per track, FDFLUSH before any second look at a track;
+// changes and FDFLUSH after it, one read per track, FDFLUSH before any second look at a track,
+// FDGETPRM after each read and before each format, write and change of geometry (the disk is
+// still the one);
 // the driver's limits on its own retries set to one command per read after the drive was
 // found with a disk, and put back at the end.
 #include "floppy_test_support.h"
@@ -63,20 +65,21 @@ TEST(CallSequence, PullOfASingleSidedFortyTrackDisk) {
     std::vector<std::string> expected = kOpening;
     Append(expected, {SetPrm(1, 83, 0, 0x3A), "FDFLUSH",
                       At("pread 512", 0),         // the rate probe
-                      "FDFLUSH", At("pread 4096", 0), // track 0, a second look at it
+                      "FDFLUSH", At("pread 4096", 0), "FDGETPRM", // track 0, a second look
                       At("pread 512", 0x2000)});  // 40 tracks in an 80-track drive? no
     for (long track = 1; track < 40; ++track) {
         if (track == 2) {
             expected.push_back("FDFLUSH");
         }
-        expected.push_back(At("pread 4096", track * 0x1000));
+        Append(expected, {At("pread 4096", track * 0x1000), "FDGETPRM"});
     }
     // Formatted beyond its info sector? The second side (both head bytes), then cylinder 40
     // (as itself and as a double-stepped 20).
-    Append(expected, {SetPrm(1, 83, FD_SWAPSIDES, 0x3A), "FDFLUSH", At("pread 512", 0),
-                      SetPrm(2, 83, 0, 0x3A), "FDFLUSH", At("pread 512", 0x1000),
-                      At("pread 512", 0x50000), SetPrm(2, 41, FD_STRETCH, 0x3A), "FDFLUSH",
-                      At("pread 512", 0x28000), kDriverLimitsBack, "close"});
+    Append(expected, {"FDGETPRM", SetPrm(1, 83, FD_SWAPSIDES, 0x3A), "FDFLUSH",
+                      At("pread 512", 0), "FDGETPRM", SetPrm(2, 83, 0, 0x3A), "FDFLUSH",
+                      At("pread 512", 0x1000), At("pread 512", 0x50000), "FDGETPRM",
+                      SetPrm(2, 41, FD_STRETCH, 0x3A), "FDFLUSH", At("pread 512", 0x28000),
+                      kDriverLimitsBack, "close"});
     EXPECT_EQ(model.Calls(), expected);
 }
 
@@ -88,17 +91,20 @@ TEST(CallSequence, PushOfASingleSidedFortyTrackImageOntoABlankDisk) {
     std::vector<std::string> expected = kOpening;
     Append(expected, {"FDPOLLDRVSTAT", // write protected?
                       SetPrm(1, 83, 0, 0x3A), "FDFLUSH", At("pread 512", 0),
-                      SetPrm(1, 83, 0, 0x39), "FDFLUSH", At("pread 512", 0),
-                      SetPrm(1, 83, 0, 0x38), "FDFLUSH", At("pread 512", 0), // blank
+                      "FDGETPRM", SetPrm(1, 83, 0, 0x39), "FDFLUSH", At("pread 512", 0),
+                      "FDGETPRM", SetPrm(1, 83, 0, 0x38), "FDFLUSH", At("pread 512", 0), // blank
                       // formatted for a PC? sector 1 of 512 bytes at each rate
                       PcSetPrm(0x2), "FDFLUSH", At("pread 512", 0),
                       PcSetPrm(0x1), "FDFLUSH", At("pread 512", 0),
                       PcSetPrm(0x0), "FDFLUSH", At("pread 512", 0), "FDFLUSH",
-                      SetPrm(1, 83, 0, 0x3A), "FDFLUSH", "FDFMTBEG"});
+                      SetPrm(1, 83, 0, 0x3A), "FDFLUSH", "FDGETPRM", "FDFMTBEG"});
     for (long track = 0; track < 40; ++track) {
+        if (track > 0) {
+            expected.push_back("FDGETPRM"); // before the format
+        }
         Append(expected, {"FDFMTTRK head=0 track=" + std::to_string(track),
-                          At("pwrite 4096", track * 0x1000), "FDFLUSH",
-                          At("pread 4096", track * 0x1000)});
+                          "FDGETPRM", At("pwrite 4096", track * 0x1000), "FDFLUSH",
+                          At("pread 4096", track * 0x1000), "FDGETPRM"});
     }
     Append(expected, {"FDFMTEND", kDriverLimitsBack, "close"});
     EXPECT_EQ(model.Calls(), expected);
@@ -117,12 +123,12 @@ TEST(CallSequence, TrDosPushSwapsSidesThroughTwoOneHeadGeometries) {
 
     const std::string side0 = SetPrm(1, 83, 0, 0x3A), side1 = SetPrm(1, 83, FD_SWAPSIDES, 0x3A);
     const std::vector<std::string> expected{
-        "FDFMTTRK head=0 track=0", At("pwrite 4096", 0), "FDFLUSH", At("pread 4096", 0),
-        side1, "FDFLUSH",
-        "FDFMTTRK head=0 track=0", At("pwrite 4096", 0), "FDFLUSH", At("pread 4096", 0),
-        side0, "FDFLUSH",
-        "FDFMTTRK head=0 track=1", At("pwrite 4096", 0x1000), "FDFLUSH",
-        At("pread 4096", 0x1000)};
+        "FDFMTTRK head=0 track=0", "FDGETPRM", At("pwrite 4096", 0), "FDFLUSH",
+        At("pread 4096", 0), "FDGETPRM", "FDGETPRM", side1, "FDFLUSH",
+        "FDGETPRM", "FDFMTTRK head=0 track=0", "FDGETPRM", At("pwrite 4096", 0), "FDFLUSH",
+        At("pread 4096", 0), "FDGETPRM", "FDGETPRM", side0, "FDFLUSH",
+        "FDGETPRM", "FDFMTTRK head=0 track=1", "FDGETPRM", At("pwrite 4096", 0x1000), "FDFLUSH",
+        At("pread 4096", 0x1000), "FDGETPRM"};
     EXPECT_EQ(AfterFormatBegins(model.Calls(), int(expected.size())), expected);
 }
 
@@ -135,10 +141,11 @@ TEST(CallSequence, PcPullKeepsTheTwoHeadGeometryForBothSides) {
     const auto& calls = model.Calls();
     const auto cylinder1 = std::find(calls.begin(), calls.end(), At("pread 4096", 0x2000));
     ASSERT_NE(cylinder1, calls.end());
-    EXPECT_EQ(std::vector<std::string>(cylinder1 - 3, cylinder1 + 3),
+    EXPECT_EQ(std::vector<std::string>(cylinder1 - 4, cylinder1 + 4),
               (std::vector<std::string>{SetPrm(2, 83, 0, 0x3A), "FDFLUSH",
-                                        At("pread 4096", 0x1000), At("pread 4096", 0x2000),
-                                        At("pread 4096", 0x3000), At("pread 4096", 0x4000)}));
+                                        At("pread 4096", 0x1000), "FDGETPRM",
+                                        At("pread 4096", 0x2000), "FDGETPRM",
+                                        At("pread 4096", 0x3000), "FDGETPRM"}));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), SetPrm(2, 83, 0, 0x3A)), 1);
 }
 

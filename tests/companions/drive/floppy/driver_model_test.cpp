@@ -32,13 +32,19 @@ ModelDisk TwoSidedDisk(HeadConvention convention) {
     return RecordedDisk(TestImage(layout.geometry, 1), layout);
 }
 
-// A program holding the drive with a TR-DOS disk in it.
+// A program holding the drive with a TR-DOS disk in it, started as the backend starts: a
+// geometry, then FDFLUSH, which clears the FD_DISK_CHANGED the driver starts with (a request
+// with it set fails).
 class DriverModel : public testing::Test {
 protected:
     FloppyDriverModel model{TwoSidedDisk(HeadConvention::TrDos)};
     std::unique_ptr<FloppyDevice> device = model.NewDevice();
 
-    void SetUp() override { ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0); }
+    void SetUp() override {
+        ASSERT_EQ(device->Open("/dev/fd0", kOpenFlags), 0);
+        ASSERT_EQ(device->SetGeometry(Geometry(HeadLayout::OneHead)), 0);
+        ASSERT_EQ(device->Flush(), 0);
+    }
 };
 
 TEST_F(DriverModel, FormatsTheDriversTwoToOneLayoutWithTheGeometrysHeadByte) {

@@ -154,6 +154,22 @@ public:
         model_.geometry_ = geometry;
         return 0;
     }
+    // FDGETPRM: poll_drive() without a disk needed, which looks at the line (a change drops
+    // the geometry) and no more; then the geometry, or ENODEV without one.
+    int GetGeometry(floppy_struct& geometry) override {
+        model_.Log("FDGETPRM");
+        if (!open_) {
+            return -EBADF;
+        }
+        model_.record_.flags |= FD_DISK_NEWCHANGE;
+        model_.SenseDiskChange();
+        model_.ForgetGeometryIfChanged();
+        if (!model_.geometry_) {
+            return -ENODEV;
+        }
+        geometry = *model_.geometry_;
+        return 0;
+    }
     int Flush() override { return Revalidate("FDFLUSH"); }
     int EndFormat() override { return Revalidate("FDFMTEND"); }
     int Reset() override {
@@ -197,16 +213,22 @@ public:
         if (const int refused = WriteIoctl(); refused != 0) {
             return refused;
         }
-        return model_.Format(track);
+        const int result = model_.Format(track);
+        model_.ForgetGeometryIfChanged();
+        return result;
     }
 
     long ReadAt(std::span<std::uint8_t> buffer, off_t offset) override {
         model_.Log("pread " + std::to_string(buffer.size()) + " @ " + Hex(offset));
-        return open_ ? model_.Read(buffer, offset, flags_) : -EBADF;
+        const long result = open_ ? model_.Read(buffer, offset, flags_) : -EBADF;
+        model_.ForgetGeometryIfChanged();
+        return result;
     }
     long WriteAt(std::span<const std::uint8_t> buffer, off_t offset) override {
         model_.Log("pwrite " + std::to_string(buffer.size()) + " @ " + Hex(offset));
-        return open_ ? model_.Write(buffer, offset, flags_) : -EBADF;
+        const long result = open_ ? model_.Write(buffer, offset, flags_) : -EBADF;
+        model_.ForgetGeometryIfChanged();
+        return result;
     }
 
 private:
@@ -249,6 +271,7 @@ void FloppyDriverModel::ChangeDisk(std::optional<ModelDisk> disk) {
 void FloppyDriverModel::Poll() {
     record_.flags |= FD_DISK_NEWCHANGE;
     PrepareCommand(std::nullopt);
+    ForgetGeometryIfChanged();
 }
 
 // floppy_ready() and seek_floppy() before a command that needs a disk: recalibrate when the
@@ -281,7 +304,8 @@ bool FloppyDriverModel::PrepareCommand(std::optional<int> cylinder) {
 }
 
 // disk_change(): an active line sets FD_VERIFY (and FD_DISK_CHANGED once data has moved) and
-// forgets the geometry FDSETPRM set (keep_data 1); a quiet one clears FD_DISK_NEWCHANGE.
+// forgets the geometry FDSETPRM set (keep_data 1), for the requests after the one under way;
+// a quiet one clears FD_DISK_NEWCHANGE.
 bool FloppyDriverModel::SenseDiskChange() {
     if (!changeLine_) {
         record_.flags &= ~FD_DISK_NEWCHANGE;
@@ -291,7 +315,28 @@ bool FloppyDriverModel::SenseDiskChange() {
     if (record_.transferred) {
         record_.flags |= FD_DISK_CHANGED;
     }
-    geometry_.reset();
+    geometryDropped_ = true;
+    return true;
+}
+
+void FloppyDriverModel::ForgetGeometryIfChanged() {
+    if (geometryDropped_) {
+        geometry_.reset();
+        geometryDropped_ = false;
+    }
+}
+
+// redo_fd_request(): a request takes the geometry the driver has, then looks at the line. A
+// change seen after data had moved fails it ("disk absent or changed during operation");
+// without a geometry the driver autodetects, and no standard PC format fits TR-DOS.
+bool FloppyDriverModel::StartRequest() {
+    ForgetGeometryIfChanged();
+    const bool hasGeometry = geometry_.has_value();
+    SenseDiskChange();
+    if ((record_.flags & FD_DISK_CHANGED) != 0 || !hasGeometry) {
+        clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
+        return false;
+    }
     return true;
 }
 
@@ -329,6 +374,7 @@ void FloppyDriverModel::CheckWriteProtection() {
 // of the drive type's autodetected formats, none of which a TR-DOS disk has), and otherwise,
 // after a change, it polls the drive again.
 void FloppyDriverModel::Revalidate() {
+    ForgetGeometryIfChanged();
     const bool changed = (record_.flags & (FD_DISK_CHANGED | FD_VERIFY)) != 0;
     cache_ = {};
     record_.transferred = false;
@@ -483,9 +529,7 @@ long FloppyDriverModel::Read(std::span<std::uint8_t> buffer, off_t offset, int f
     if (const int invalid = ValidTransfer(buffer.data(), buffer.size(), offset, flags)) {
         return invalid;
     }
-    // Without a geometry the driver autodetects, and no standard PC format fits TR-DOS.
-    if (!geometry_) {
-        clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
+    if (!StartRequest()) {
         return -EIO;
     }
     const off_t deviceSize = off_t(geometry_->size) * kBlockSize;
@@ -522,8 +566,7 @@ long FloppyDriverModel::Write(std::span<const std::uint8_t> buffer, off_t offset
     if (!Writable(flags)) {
         return -EBADF;
     }
-    if (!geometry_) {
-        clock_.FailedCommand(errorLimits_, DiskClock::Failure::NotFound);
+    if (!StartRequest()) {
         return -EIO;
     }
     const off_t deviceSize = off_t(geometry_->size) * kBlockSize;
@@ -578,7 +621,7 @@ int FloppyDriverModel::Format(const format_descr& request) {
         geometry_->fmt_gap == 0) {
         return -EINVAL;
     }
-    const floppy_struct& geometry = *geometry_;
+    const floppy_struct geometry = *geometry_; // a change seen now drops it only afterwards
     const int sizeCode = SizeCode(geometry);
     const int cylinder = PhysicalCylinder(geometry, int(request.track));
     if (!PrepareCommand(cylinder) || !disk_ || disk_->writeProtected) {

@@ -108,6 +108,8 @@ private:
     void Poll();
     bool PrepareCommand(std::optional<int> cylinder);
     bool SenseDiskChange();
+    void ForgetGeometryIfChanged();
+    bool StartRequest();
     void SeekDriver(int cylinder);
     void StepHead(int cylinder);
     void CheckWriteProtection();
@@ -116,6 +118,7 @@ private:
     std::optional<ModelDisk> disk_;
     DriverSetup setup_;
     std::optional<floppy_struct> geometry_;
+    bool geometryDropped_ = false; // a change was seen; the request under way still has it
     TrackCache cache_;
     DriveRecord record_;
     // DSKCHG. A disk in the drive at boot starts with it reset: the first poll would reset
