@@ -1,6 +1,7 @@
 #include "earlier_pull.h"
 
 #include "file_replacement.h"
+#include "read_from_start.h"
 
 #include "trd_file_messages.h"
 
@@ -49,19 +50,13 @@ std::optional<struct stat> RegularFile(int fd) {
 // shorter).
 std::optional<std::vector<std::uint8_t>> ReadAll(int fd, std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = pread(fd, bytes.data() + done, size - done, off_t(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            if (got == 0) {
-                errno = EIO;
-            }
-            return std::nullopt;
-        }
-        done += std::size_t(got);
+    const ssize_t got = ReadFromStart(fd, bytes);
+    if (got < 0) {
+        return std::nullopt;
+    }
+    if (std::size_t(got) < size) {
+        errno = EIO;
+        return std::nullopt;
     }
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "disk_info_sector.h"
 #include "disk_label.h"
+#include "read_from_start.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
 #include "trd_file_messages.h"
@@ -52,21 +53,11 @@ void CheckTrdSize(std::size_t size, const std::string& path) {
 // Up to `most` bytes from the start, fewer where the file ends.
 std::vector<std::uint8_t> ReadUpTo(int fd, std::size_t most, const std::string& path) {
     std::vector<std::uint8_t> bytes(most);
-    std::size_t done = 0;
-    while (done < most) {
-        const ssize_t got = read(fd, bytes.data() + done, most - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw ImageNotRead(path, errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += std::size_t(got);
+    const ssize_t got = ReadFromStart(fd, bytes);
+    if (got < 0) {
+        throw ImageNotRead(path, errno);
     }
-    bytes.resize(done);
+    bytes.resize(std::size_t(got));
     return bytes;
 }
 

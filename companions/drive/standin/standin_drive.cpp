@@ -2,6 +2,7 @@
 
 #include "drive_messages.h"
 #include "dsk_layout.h"
+#include "read_from_start.h"
 #include "standin_messages.h"
 #include "system_error_text.h"
 
@@ -76,22 +77,11 @@ void ReadWhole(DriveLetter letter, const std::string& path, OpenedFile& file) {
         throw StandInTooLarge(letter, path, std::size_t(info.st_size));
     }
     file.bytes.resize(std::size_t(info.st_size));
-    std::size_t done = 0;
-    while (done < file.bytes.size()) {
-        const ssize_t got = pread(file.fd, file.bytes.data() + done, file.bytes.size() - done,
-                                  off_t(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw StandInInaccessible(letter, path, errno);
-        }
-        if (got == 0) {
-            break; // cut short meanwhile: the check sees what there is
-        }
-        done += std::size_t(got);
+    const ssize_t got = ReadFromStart(file.fd, file.bytes);
+    if (got < 0) {
+        throw StandInInaccessible(letter, path, errno);
     }
-    file.bytes.resize(done);
+    file.bytes.resize(std::size_t(got)); // cut short meanwhile: the check sees what there is
 }
 
 // Writes all the bytes to `to`; 0 or the errno value of what failed.
