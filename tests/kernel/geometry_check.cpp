@@ -1,5 +1,6 @@
 #include "geometry_check.h"
 
+#include "block_geometry.h"
 #include "driver_call.h"
 #include "geometry_cases.h"
 

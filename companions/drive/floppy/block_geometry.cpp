@@ -94,3 +94,9 @@ std::optional<Interleave> DriverInterleave(std::span<const SectorId> headers) {
     }
     return std::nullopt;
 }
+
+bool SameGeometry(const floppy_struct& a, const floppy_struct& b) {
+    return a.size == b.size && a.sect == b.sect && a.head == b.head && a.track == b.track &&
+           a.stretch == b.stretch && a.gap == b.gap && a.rate == b.rate && a.spec1 == b.spec1 &&
+           a.fmt_gap == b.fmt_gap;
+}

@@ -37,6 +37,9 @@ floppy_struct BuildGeometry(const GeometryChoice& choice);
 // 1, at most `sectors` of them), to tell what a disk without TR-DOS headers is.
 floppy_struct PcSectorGeometry(DataRate rate, int sectors, int driveTracks);
 
+// Every field FDSETPRM takes and FDGETPRM gives back, the name pointer aside.
+bool SameGeometry(const floppy_struct& a, const floppy_struct& b);
+
 // The cylinders a geometry can address: FDSETPRM takes no more than the drive's tracks,
 // halved when double stepping.
 int AddressableCylinders(const GeometryChoice& choice);

@@ -27,13 +27,6 @@ bool DiskChangePending(const floppy_drive_struct& state) {
     return (state.flags & (FD_VERIFY | FD_DISK_NEWCHANGE)) != 0;
 }
 
-// Every field FDSETPRM takes, the name aside.
-bool SameGeometry(const floppy_struct& a, const floppy_struct& b) {
-    return a.size == b.size && a.sect == b.sect && a.head == b.head && a.track == b.track &&
-           a.stretch == b.stretch && a.gap == b.gap && a.rate == b.rate && a.spec1 == b.spec1 &&
-           a.fmt_gap == b.fmt_gap;
-}
-
 } // namespace
 
 LinuxFloppyDrive::LinuxFloppyDrive(std::unique_ptr<FloppyDevice> device, FloppyNode node)

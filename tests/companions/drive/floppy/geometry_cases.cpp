@@ -50,9 +50,3 @@ std::vector<GeometryCase> GeometryCases(int driveTracks) {
     cases.push_back({"OneCylinderBeyondTheDriveDoubleStepped", BuildGeometry(beyond), -EINVAL});
     return cases;
 }
-
-bool SameGeometry(const floppy_struct& a, const floppy_struct& b) {
-    return a.size == b.size && a.sect == b.sect && a.head == b.head && a.track == b.track &&
-           a.stretch == b.stretch && a.gap == b.gap && a.rate == b.rate && a.spec1 == b.spec1 &&
-           a.fmt_gap == b.fmt_gap;
-}

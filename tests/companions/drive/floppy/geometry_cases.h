@@ -16,6 +16,3 @@ struct GeometryCase {
 };
 
 std::vector<GeometryCase> GeometryCases(int driveTracks);
-
-// Every field FDSETPRM takes and FDGETPRM gives back, the name pointer aside.
-bool SameGeometry(const floppy_struct& a, const floppy_struct& b);
