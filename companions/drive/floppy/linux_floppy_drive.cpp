@@ -116,7 +116,7 @@ void LinuxFloppyDrive::Use(const GeometryChoice& choice) {
         return;
     }
     if (geometry_) {
-        ConfirmDiskStayed(); // FDSETPRM would take a disk put in since for this one
+        ConfirmDiskStayed(); // FDSETPRM's own poll would take a disk put in meanwhile
     }
     Check(device_->SetGeometry(BuildGeometry(choice)), FloppyCall::Control);
     geometry_ = choice;
