@@ -1,6 +1,7 @@
 #include "driver_call.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -16,6 +17,15 @@ std::string Answer(int result) {
 int OpenLikeTheBackend(const std::string& device) {
     const int fd = open(device.c_str(), O_RDWR | O_NONBLOCK | O_EXCL | O_DIRECT | O_CLOEXEC);
     return fd < 0 ? -errno : fd;
+}
+
+int OpenForCheck(const std::string& device) {
+    const int fd = OpenLikeTheBackend(device);
+    if (fd < 0) {
+        std::printf("open %s: %s\n", device.c_str(), Answer(fd).c_str());
+        return -1;
+    }
+    return fd;
 }
 
 int Ioctl(int fd, unsigned long request, void* argument) {

@@ -8,6 +8,8 @@ std::string Answer(int result);
 
 // The backend's own open: read-write, no format probing, exclusive, uncached.
 int OpenLikeTheBackend(const std::string& device);
+// The same, printing why it failed: the descriptor, or -1.
+int OpenForCheck(const std::string& device);
 
 // ioctl, answering 0 or -errno.
 int Ioctl(int fd, unsigned long request, void* argument = nullptr);

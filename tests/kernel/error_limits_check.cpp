@@ -8,9 +8,8 @@
 #include <unistd.h>
 
 int PrintErrorLimits(const std::string& device) {
-    const int fd = OpenLikeTheBackend(device);
+    const int fd = OpenForCheck(device);
     if (fd < 0) {
-        std::printf("open %s: %s\n", device.c_str(), Answer(fd).c_str());
         return 1;
     }
     floppy_max_errors limits{};
@@ -26,9 +25,8 @@ int PrintErrorLimits(const std::string& device) {
 }
 
 int FailingRead(const std::string& device) {
-    const int fd = OpenLikeTheBackend(device);
+    const int fd = OpenForCheck(device);
     if (fd < 0) {
-        std::printf("open %s: %s\n", device.c_str(), Answer(fd).c_str());
         return 1;
     }
     floppy_drive_params drive{};

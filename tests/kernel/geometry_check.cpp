@@ -8,9 +8,8 @@
 #include <unistd.h>
 
 int CheckGeometries(const std::string& device) {
-    const int fd = OpenLikeTheBackend(device);
+    const int fd = OpenForCheck(device);
     if (fd < 0) {
-        std::printf("open %s: %s\n", device.c_str(), Answer(fd).c_str());
         return 1;
     }
     // A poll first, as the backend makes: FDGETPRM polls the drive too, and a disk change
