@@ -1,15 +1,14 @@
 // A box of disks in the progress window: the real pull on an EDSK stand-in drive, its disk
 // swapped by putting another file in its place, the window's buttons clicked as a user would.
-#include "classic_look.h"
 #include "copy_messages.h"
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "progress_window.h"
-#include "qt_russian_texts.h"
 #include "run_copy.h"
 #include "scratch_folder.h"
 #include "window_box_host.h"
 #include "window_observer.h"
+#include "window_test_main.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -134,12 +133,5 @@ private slots:
     }
 };
 
-// Set up as the companions' window module sets itself up.
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ApplyClassicLook(app);
-    LoadQtRussianTexts(app);
-    BoxWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KS_WINDOW_TEST_MAIN(BoxWindowTest)
 #include "box_window_test.moc"

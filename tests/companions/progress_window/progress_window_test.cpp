@@ -1,10 +1,9 @@
 // The companions' progress window fed with a copy's events, as the copy thread sends them.
-#include "classic_look.h"
 #include "closing_countdown.h"
-#include "qt_russian_texts.h"
 #include "progress_window.h"
 #include "when_modal.h"
 #include "window_observer.h"
+#include "window_test_main.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -334,12 +333,5 @@ private slots:
     }
 };
 
-// Set up as the companions' window module sets itself up.
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ApplyClassicLook(app);
-    LoadQtRussianTexts(app);
-    ProgressWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KS_WINDOW_TEST_MAIN(ProgressWindowTest)
 #include "progress_window_test.moc"
