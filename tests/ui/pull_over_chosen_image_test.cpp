@@ -39,6 +39,20 @@ void Touch(const QString& path) {
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// The window, shown, with the companions stood in for and game.trd lying in a folder of its own.
+struct WindowBesideAnImage {
+    QTemporaryDir folder;
+    QString image = folder.filePath("game.trd");
+    StandInCompanion standIn;
+    TransferSettings settings;
+    TForm1 form{settings};
+
+    WindowBesideAnImage() {
+        Touch(image);
+        form.show();
+    }
+};
+
 void Answer(QWidget* box, Reply reply) {
     auto* question = static_cast<QMessageBox*>(box);
     switch (reply) {
@@ -114,14 +128,12 @@ private slots:
 
     void asksBeforeReplacingWhatWasNotAgreedTo() {
         QFETCH(PullOver, row);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString image = folder.filePath("game.trd");
-        Touch(image);
-        StandInCompanion standIn;
-        TransferSettings settings;
-        TForm1 form(settings);
-        form.show();
+        WindowBesideAnImage window;
+        QVERIFY(window.folder.isValid());
+        const QString& image = window.image;
+        StandInCompanion& standIn = window.standIn;
+        TransferSettings& settings = window.settings;
+        TForm1& form = window.form;
         const QString saveDialogAsks = SaveDialogQuestion(form, image);
         QVERIFY(saveDialogAsks.contains("game.trd"));
         Choose(form, row.chosen, image);
@@ -175,20 +187,15 @@ private slots:
 
     // Writing an opened image onto a disk replaces nothing of it: no question.
     void writingAnOpenedImageAsksNothing() {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString image = folder.filePath("game.trd");
-        Touch(image);
-        StandInCompanion standIn;
-        TransferSettings settings;
-        TForm1 form(settings);
-        form.show();
-        Choose(form, Chosen::Opened, image);
-        QVERIFY(!ClickAndAnswer(form.Button4, [](QWidget* box) { Answer(box, Reply::No); }));
-        const auto starts = standIn.waitForStarts(1);
+        WindowBesideAnImage window;
+        QVERIFY(window.folder.isValid());
+        Choose(window.form, Chosen::Opened, window.image);
+        QVERIFY(!ClickAndAnswer(window.form.Button4,
+                                [](QWidget* box) { Answer(box, Reply::No); }));
+        const auto starts = window.standIn.waitForStarts(1);
         QCOMPARE(starts.size(), size_t(1));
-        QCOMPARE(settings.ToolCommandLine,
-                 "pushimg.exe A 0 2 " + QFile::encodeName(image).toStdString());
+        QCOMPARE(window.settings.ToolCommandLine,
+                 "pushimg.exe A 0 2 " + QFile::encodeName(window.image).toStdString());
     }
 };
 
