@@ -28,9 +28,13 @@ public:
         Word(std::uint16_t(interval));
     }
 
+    // The carries of an interval that runs past the index go in the revolution where their time
+    // passes, so a revolution without a transition still holds words.
     bool EndRevolution(std::uint64_t index) {
         if (index - lastIndex_ > std::numeric_limits<std::uint32_t>::max())
             return false;
+        for (; index >= written_ + kScpCarry; written_ += kScpCarry)
+            Word(0);
         track_.indexTicks.push_back(std::uint32_t(index - lastIndex_));
         track_.wordCounts.push_back(words_);
         lastIndex_ = index;
