@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The CRC of IBM-style MFM records: CRC-16-CCITT, polynomial 0x1021, preset 0xFFFF, most
+// significant bit first, no final XOR, stored high byte first. A record's sync bytes, mark,
+// body and stored CRC together leave 0.
+inline constexpr std::uint16_t kCrc16CcittPreset = 0xFFFF;
+
+std::uint16_t Crc16Ccitt(std::span<const std::uint8_t> bytes,
+                         std::uint16_t crc = kCrc16CcittPreset);
