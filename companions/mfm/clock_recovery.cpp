@@ -5,8 +5,11 @@
 
 namespace {
 
+// Chosen on the field's files under the tests' jitter and speed damage: a smaller phase gain lets
+// jitter move the clock less, but below 0.3 a drive 6 % fast loses lock; a period gain above
+// 0.02 costs sectors to jitter and follows speed no better.
 constexpr double kPhaseGain = 0.3;
-constexpr double kPeriodGain = 0.05;
+constexpr double kPeriodGain = 0.02;
 constexpr double kLargestDeviation = 0.10;
 constexpr long kLongestInSync = 4;
 constexpr long kLongestRun = 64;
