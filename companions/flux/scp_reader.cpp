@@ -49,48 +49,50 @@ std::vector<std::uint32_t> TrackTable(std::span<const std::uint8_t> bytes) {
     return table;
 }
 
-std::vector<ScpTrackEntries> PresentTracks(std::span<const std::uint8_t> bytes,
-                                           const std::vector<std::uint32_t>& table,
-                                           int revolutions) {
-    std::vector<ScpTrackEntries> present;
+using TrackPlaces = std::array<ScpTrackEntries, kScpTracks>;
+
+TrackPlaces TrackEntries(std::span<const std::uint8_t> bytes,
+                         const std::vector<std::uint32_t>& table, int revolutions) {
+    TrackPlaces places;
+    std::uint64_t words = 0;
     for (std::size_t track = 0; track < table.size(); ++track) {
         if (table[track] == 0)
             continue;
-        ScpTrackEntries entries = ReadTrackEntries(bytes, int(track), table[track], revolutions);
-        if (!entries.revolutions.empty())
-            present.push_back(std::move(entries));
+        places[track] = ReadTrackEntries(bytes, int(track), table[track], revolutions);
+        words += FluxWords(places[track]);
     }
     // Revolutions of sound files never share words, so this bounds what the flux takes.
-    std::uint64_t words = 0;
-    for (const ScpTrackEntries& entries : present)
-        words += FluxWords(entries);
     if (words > bytes.size() / 2)
         throw ScpRefusal{ScpMoreWordsThanFile(words, bytes.size() / 2)};
-    return present;
+    return places;
+}
+
+bool Holds(const ScpTrackEntries& entries) {
+    return !entries.revolutions.empty();
 }
 
 // Old tools numbered a one-sided file's tracks 0, 1, 2, ...: with the heads field saying one
 // side and tracks on both, Greaseweazle takes them as consecutive tracks of that side.
-void RenumberOldOneSided(ScpImage& image) {
-    const int heads = image.file.heads;
+void RenumberOldOneSided(ScpContents& contents) {
+    const int heads = contents.file.heads;
     bool even = false;
     bool odd = false;
-    for (int track = 0; track < kScpTracks; ++track)
-        (track % 2 == 0 ? even : odd) |= image.tracks[std::size_t(track)].has_value();
+    for (std::size_t track = 0; track < contents.tracks.size(); ++track)
+        (track % 2 == 0 ? even : odd) |= Holds(contents.tracks[track]);
     if ((heads != 1 && heads != 2) || !even || !odd)
         return;
-    std::array<std::optional<TrackFlux>, kScpTracks> renumbered;
+    TrackPlaces renumbered;
     for (int track = 0; track < kScpTracks; ++track) {
-        auto& flux = image.tracks[std::size_t(track)];
-        if (!flux)
+        ScpTrackEntries& entries = contents.tracks[std::size_t(track)];
+        if (!Holds(entries))
             continue;
         const int number = track * 2 + heads - 1;
         if (number >= kScpTracks)
             throw ScpRefusal{ScpOldOneSidedTooLong(track)};
-        renumbered[std::size_t(number)] = std::move(flux);
+        renumbered[std::size_t(number)] = std::move(entries);
     }
-    image.tracks = std::move(renumbered);
-    image.file.warnings.push_back(ScpOldOneSided());
+    contents.tracks = std::move(renumbered);
+    contents.file.warnings.push_back(ScpOldOneSided());
 }
 
 std::optional<ScpFooter> Footer(std::span<const std::uint8_t> bytes,
@@ -119,15 +121,19 @@ std::optional<ScpFooter> Footer(std::span<const std::uint8_t> bytes,
 
 // A read/write image has no checksum; elsewhere a wrong one is only a warning, as Greaseweazle
 // gives it, since the sectors' CRCs still tell which flux is damaged.
-void CheckChecksum(std::span<const std::uint8_t> bytes, ScpImage& image) {
-    if ((image.flags & kScpReadWrite) != 0 && image.file.checksum == 0)
+void CheckChecksum(std::span<const std::uint8_t> bytes, ScpContents& contents) {
+    if ((contents.flags & kScpReadWrite) != 0 && contents.file.checksum == 0)
         return;
     const std::uint32_t computed = ScpSum(bytes.subspan(kScpHeaderSize));
-    if (computed != image.file.checksum)
-        image.file.warnings.push_back(ScpChecksumWrong(image.file.checksum, computed));
+    if (computed != contents.file.checksum)
+        contents.file.warnings.push_back(ScpChecksumWrong(contents.file.checksum, computed));
 }
 
-ScpImage Read(std::span<const std::uint8_t> bytes) {
+std::uint32_t TickMultiple(const ScpContents& contents) {
+    return contents.file.resolution + 1u;
+}
+
+ScpContents Check(std::span<const std::uint8_t> bytes) {
     if (!HasAt(bytes, 0, kSignature))
         throw ScpRefusal{NotScp()};
     if (bytes.size() < kScpTrackTableEnd)
@@ -136,32 +142,49 @@ ScpImage Read(std::span<const std::uint8_t> bytes) {
     if (cellWidth != 0 && cellWidth != 16)
         throw ScpRefusal{ScpCellWidthUnsupported(cellWidth)};
 
-    ScpImage image{.diskType = bytes[kScpDiskTypeAt],
-                   .flags = bytes[kScpFlagsAt],
-                   .tracks = {},
-                   .file = HeaderFacts(bytes)};
-    const auto present = PresentTracks(bytes, TrackTable(bytes), image.file.revolutions);
+    ScpContents contents{
+        .diskType = bytes[kScpDiskTypeAt], .flags = bytes[kScpFlagsAt], .file = HeaderFacts(bytes)};
+    contents.tracks = TrackEntries(bytes, TrackTable(bytes), contents.file.revolutions);
     int fluxPastIndex = 0;
-    for (const ScpTrackEntries& entries : present) {
-        ScpTrackReading reading = ReadTrackFlux(bytes, entries, image.file.resolution + 1u);
-        image.tracks[std::size_t(entries.track)] = std::move(reading.flux);
-        fluxPastIndex += reading.fluxPastIndex ? 1 : 0;
-    }
+    for (const ScpTrackEntries& entries : contents.tracks)
+        fluxPastIndex += FluxPastIndex(bytes, entries, TickMultiple(contents)) ? 1 : 0;
     if (fluxPastIndex > 0)
-        image.file.warnings.push_back(ScpFluxPastIndex(fluxPastIndex));
-    RenumberOldOneSided(image);
-    CheckChecksum(bytes, image);
-    if ((image.flags & kScpFooter) != 0)
-        image.file.footer = Footer(bytes, image.file.warnings);
-    return image;
+        contents.file.warnings.push_back(ScpFluxPastIndex(fluxPastIndex));
+    RenumberOldOneSided(contents);
+    CheckChecksum(bytes, contents);
+    if ((contents.flags & kScpFooter) != 0)
+        contents.file.footer = Footer(bytes, contents.file.warnings);
+    return contents;
 }
 
 } // namespace
 
-std::variant<ScpImage, ScpProblem> ReadScp(std::span<const std::uint8_t> bytes) {
+std::variant<ScpContents, ScpProblem> CheckScp(std::span<const std::uint8_t> bytes) {
     try {
-        return Read(bytes);
+        return Check(bytes);
     } catch (const ScpRefusal& refusal) {
         return refusal.problem;
     }
+}
+
+std::optional<TrackFlux> ReadScpTrack(std::span<const std::uint8_t> bytes,
+                                      const ScpContents& contents, int track) {
+    const ScpTrackEntries& entries = contents.tracks.at(std::size_t(track));
+    if (!Holds(entries))
+        return std::nullopt;
+    return ReadTrackFlux(bytes, entries, TickMultiple(contents));
+}
+
+std::variant<ScpImage, ScpProblem> ReadScp(std::span<const std::uint8_t> bytes) {
+    auto checked = CheckScp(bytes);
+    if (auto* problem = std::get_if<ScpProblem>(&checked))
+        return std::move(*problem);
+    ScpContents& contents = std::get<ScpContents>(checked);
+    ScpImage image{.diskType = contents.diskType,
+                   .flags = contents.flags,
+                   .tracks = {},
+                   .file = std::move(contents.file)};
+    for (int track = 0; track < kScpTracks; ++track)
+        image.tracks[std::size_t(track)] = ReadScpTrack(bytes, contents, track);
+    return image;
 }

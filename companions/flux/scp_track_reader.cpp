@@ -27,6 +27,28 @@ void CheckHeader(std::span<const std::uint8_t> file, int track, std::size_t offs
         throw ScpRefusal{ScpRevolutionTablePastEnd(track, revolutions, file.size())};
 }
 
+// The words of one revolution run on from the last flux of the one before: a carry left at the
+// end of a revolution belongs to the first flux of the next, as the stream is one on the disk.
+template <typename Transition, typename Index>
+void WalkFlux(std::span<const std::uint8_t> file, const ScpTrackEntries& entries,
+              std::uint32_t tickMultiple, Transition&& transition, Index&& index) {
+    std::uint64_t carry = 0;
+    for (const ScpRevolutionEntry& entry : entries.revolutions) {
+        const std::size_t start = entries.offset + entry.offset;
+        for (std::size_t word = 0; word < entry.words; ++word) {
+            const std::uint32_t value =
+                std::uint32_t(file[start + 2 * word]) << 8 | file[start + 2 * word + 1];
+            if (value == 0) {
+                carry += kScpCarry;
+                continue;
+            }
+            transition((carry + value) * tickMultiple);
+            carry = 0;
+        }
+        index(std::uint64_t(entry.indexTicks) * tickMultiple);
+    }
+}
+
 } // namespace
 
 ScpTrackEntries ReadTrackEntries(std::span<const std::uint8_t> file, int track,
@@ -57,38 +79,39 @@ std::uint64_t FluxWords(const ScpTrackEntries& entries) {
     return words;
 }
 
-// The words of one revolution run on from the last flux of the one before: a carry left at the
-// end of a revolution belongs to the first flux of the next, as the stream is one on the disk.
-ScpTrackReading ReadTrackFlux(std::span<const std::uint8_t> file, const ScpTrackEntries& entries,
-                              std::uint32_t tickMultiple) {
-    ScpTrackReading reading;
-    TrackFlux& flux = reading.flux;
-    flux.ticksPerSecond = kScpTicksPerSecond;
-    flux.intervals.reserve(std::size_t(FluxWords(entries)));
-    flux.indexes.push_back(0);
-    std::uint64_t carry = 0;
+bool FluxPastIndex(std::span<const std::uint8_t> file, const ScpTrackEntries& entries,
+                   std::uint32_t tickMultiple) {
     std::uint64_t lastFlux = 0;
-    for (const ScpRevolutionEntry& entry : entries.revolutions) {
-        const std::size_t start = entries.offset + entry.offset;
-        for (std::size_t word = 0; word < entry.words; ++word) {
-            const std::uint32_t value =
-                std::uint32_t(file[start + 2 * word]) << 8 | file[start + 2 * word + 1];
-            if (value == 0) {
-                carry += kScpCarry;
-                continue;
-            }
-            const std::uint64_t interval = (carry + value) * tickMultiple;
+    std::uint64_t lastIndex = 0;
+    bool past = false;
+    WalkFlux(
+        file, entries, tickMultiple,
+        [&](std::uint64_t interval) {
             if (interval > kLongestInterval)
                 throw ScpRefusal{ScpIntervalTooLong(entries.track)};
+            lastFlux += interval;
+        },
+        [&](std::uint64_t indexTicks) {
+            past |= lastFlux > lastIndex + indexTicks;
+            lastIndex = std::max(lastIndex + indexTicks, lastFlux);
+        });
+    return past;
+}
+
+TrackFlux ReadTrackFlux(std::span<const std::uint8_t> file, const ScpTrackEntries& entries,
+                        std::uint32_t tickMultiple) {
+    TrackFlux flux{kScpTicksPerSecond, {}, {0}, 0};
+    flux.intervals.reserve(std::size_t(FluxWords(entries)));
+    std::uint64_t lastFlux = 0;
+    WalkFlux(
+        file, entries, tickMultiple,
+        [&](std::uint64_t interval) {
             flux.intervals.push_back(std::uint32_t(interval));
             lastFlux += interval;
-            carry = 0;
-        }
-        const std::uint64_t index =
-            flux.indexes.back() + std::uint64_t(entry.indexTicks) * tickMultiple;
-        reading.fluxPastIndex |= lastFlux > index;
-        flux.indexes.push_back(std::max(index, lastFlux));
-    }
+        },
+        [&](std::uint64_t indexTicks) {
+            flux.indexes.push_back(std::max(flux.indexes.back() + indexTicks, lastFlux));
+        });
     flux.duration = flux.indexes.back();
-    return reading;
+    return flux;
 }

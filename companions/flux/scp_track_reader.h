@@ -1,44 +1,31 @@
 #pragma once
 
 #include "scp_reader.h"
+#include "scp_track_entries.h"
 #include "track_flux.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
-// One track of an SCP file, for ReadScp.
+// One track of an SCP file, for the reader.
 
-// Thrown while a file is read; ReadScp gives its problem back.
+// Thrown while a file is checked; CheckScp gives its problem back.
 struct ScpRefusal {
     ScpProblem problem;
 };
 
-struct ScpRevolutionEntry {
-    std::uint32_t indexTicks = 0;
-    std::uint32_t words = 0;
-    std::uint32_t offset = 0; // from the start of the track header
-};
-
-// A track header checked against the file: its entries as many as the file header says, trailing
-// ones with no time or no flux dropped; none left means the track is absent.
-struct ScpTrackEntries {
-    int track = 0;
-    std::size_t offset = 0;
-    std::vector<ScpRevolutionEntry> revolutions;
-};
-
+// The entries of the track header at `offset`, as many as the file header says.
 ScpTrackEntries ReadTrackEntries(std::span<const std::uint8_t> file, int track,
                                  std::uint32_t offset, int revolutions);
 
 std::uint64_t FluxWords(const ScpTrackEntries& entries);
 
-struct ScpTrackReading {
-    TrackFlux flux;
-    bool fluxPastIndex = false; // some revolution's flux ran past its index time
-};
+// Goes through the track's words as ReadTrackFlux will: refuses an interval over 2^32 ticks,
+// and says whether some revolution's flux runs past its index time.
+bool FluxPastIndex(std::span<const std::uint8_t> file, const ScpTrackEntries& entries,
+                   std::uint32_t tickMultiple);
 
 // The revolutions' flux as one capture at 40 MHz: the file's ticks are tickMultiple x 25 ns.
-ScpTrackReading ReadTrackFlux(std::span<const std::uint8_t> file, const ScpTrackEntries& entries,
-                              std::uint32_t tickMultiple);
+TrackFlux ReadTrackFlux(std::span<const std::uint8_t> file, const ScpTrackEntries& entries,
+                        std::uint32_t tickMultiple);

@@ -1,7 +1,6 @@
 #include "clock_recovery.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -13,35 +12,80 @@ constexpr double kPeriodGain = 0.02;
 constexpr double kLargestDeviation = 0.10;
 constexpr long kLongestInSync = 4;
 constexpr long kLongestRun = 64;
+constexpr double kPerCells[kLongestInSync + 1] = {0, 1, 1.0 / 2, 1.0 / 3, 1.0 / 4};
 
-struct Clock {
-    double nominal;
-    double period;
-    double sinceCentre = 0; // ticks from the centre of the cell of the last transition
+// Rounded to the nearest whole number (halves to even) by letting the sum drop the fraction:
+// std::lround is a call and conversions to integers and back are slow, on the decoder's
+// hottest path. For |value| < 2^51.
+double Nearest(double value) {
+    constexpr double kDropsFraction = 6755399441055744.0; // 1.5 x 2^52
+    return value + kDropsFraction - kDropsFraction;
+}
 
-    explicit Clock(double cellTicks) : nominal(cellTicks), period(cellTicks) {}
+class Clock {
+public:
+    explicit Clock(double cellTicks)
+        : nominal_(cellTicks), period_(cellTicks), perPeriod_(1 / cellTicks) {}
+
+    double Nominal() const { return nominal_; }
+    double Period() const { return period_; }
+    double PerPeriod() const { return perPeriod_; }
 
     // The correction after a transition `cells` cells on, `error` ticks off that cell's centre.
     void Follow(long cells, double error) {
-        if (cells <= kLongestInSync)
-            period =
-                std::clamp(period + kPeriodGain * error / double(cells),
-                           nominal * (1 - kLargestDeviation), nominal * (1 + kLargestDeviation));
+        if (cells <= kLongestInSync) {
+            period_ =
+                std::clamp(period_ + kPeriodGain * error * kPerCells[cells],
+                           nominal_ * (1 - kLargestDeviation), nominal_ * (1 + kLargestDeviation));
+            // One Newton step from the old reciprocal: the period moves by little at a time.
+            perPeriod_ *= 2 - period_ * perPeriod_;
+        }
         sinceCentre = error * (1 - kPhaseGain);
     }
+
+    double sinceCentre = 0; // ticks from the centre of the cell of the last transition
+
+private:
+    double nominal_;
+    double period_;
+    double perPeriod_;
 };
 
-std::int8_t Phase(double error, double period) {
-    return std::int8_t(std::clamp(std::lround(error / period * 256.0), -128l, 127l));
-}
+// The cells written in place: every cell starts as 0 and only transitions are set.
+class CellWriter {
+public:
+    CellWriter(MfmCells& cells, std::size_t most, std::size_t transitions) : cells_(cells) {
+        cells_.bits.assign(most, 0);
+        cells_.phases.assign(most, 0);
+        cells_.transitionCells.resize(transitions);
+        cells_.transitionTicks.resize(transitions);
+    }
 
-void Append(MfmCells& cells, long zeros, std::int8_t phase, std::uint64_t tick) {
-    cells.bits.insert(cells.bits.end(), std::size_t(zeros), 0);
-    cells.phases.insert(cells.phases.end(), std::size_t(zeros), 0);
-    cells.transitionCells.push_back(std::uint32_t(cells.bits.size()));
-    cells.transitionTicks.push_back(tick);
-    cells.bits.push_back(1);
-    cells.phases.push_back(phase);
+    void Transition(long after, std::int8_t phase, std::uint64_t tick) {
+        next_ += std::size_t(after);
+        cells_.bits[next_] = 1;
+        cells_.phases[next_] = phase;
+        cells_.transitionCells[transitions_] = std::uint32_t(next_);
+        cells_.transitionTicks[transitions_] = tick;
+        ++transitions_;
+        ++next_;
+    }
+
+    void Finish() {
+        cells_.bits.resize(next_);
+        cells_.phases.resize(next_);
+        cells_.transitionCells.resize(transitions_);
+        cells_.transitionTicks.resize(transitions_);
+    }
+
+private:
+    MfmCells& cells_;
+    std::size_t next_ = 0;
+    std::size_t transitions_ = 0;
+};
+
+std::int8_t Phase(double error, const Clock& clock) {
+    return std::int8_t(std::clamp(Nearest(error * clock.PerPeriod() * 256.0), -128.0, 127.0));
 }
 
 } // namespace
@@ -51,25 +95,31 @@ MfmCells RecoverCells(const TrackFlux& flux, std::uint32_t dataBitsPerSecond) {
     if (flux.ticksPerSecond == 0 || dataBitsPerSecond == 0)
         return cells;
     Clock clock(double(flux.ticksPerSecond) / (2.0 * dataBitsPerSecond));
-    cells.bits.reserve(flux.intervals.size() * 3);
-    cells.phases.reserve(flux.intervals.size() * 3);
-    cells.transitionCells.reserve(flux.intervals.size());
-    cells.transitionTicks.reserve(flux.intervals.size());
+    // What the cells can come to at the fastest clock.
+    std::uint64_t ticks = 0;
+    for (std::uint32_t interval : flux.intervals)
+        ticks += interval;
+    const std::size_t most =
+        std::size_t(double(ticks) / (clock.Nominal() * (1 - kLargestDeviation))) +
+        flux.intervals.size() + kLongestRun;
+    CellWriter writer(cells, most, flux.intervals.size());
     std::uint64_t tick = 0;
     for (std::uint32_t interval : flux.intervals) {
         tick += interval;
         clock.sinceCentre += interval;
-        const long ahead = std::lround(clock.sinceCentre / clock.period);
+        const double ahead = Nearest(clock.sinceCentre * clock.PerPeriod());
         if (ahead < 1)
             continue;
         if (ahead > kLongestRun) {
-            Append(cells, kLongestRun - 1, 0, tick);
-            clock = Clock(clock.nominal);
+            writer.Transition(kLongestRun - 1, 0, tick);
+            clock = Clock(clock.Nominal());
             continue;
         }
-        const double error = clock.sinceCentre - double(ahead) * clock.period;
-        Append(cells, ahead - 1, Phase(error, clock.period), tick);
-        clock.Follow(ahead, error);
+        const double error = clock.sinceCentre - ahead * clock.Period();
+        const long cells = long(ahead);
+        writer.Transition(cells - 1, Phase(error, clock), tick);
+        clock.Follow(cells, error);
     }
+    writer.Finish();
     return cells;
 }

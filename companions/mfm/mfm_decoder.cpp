@@ -47,14 +47,15 @@ int RevolutionAt(const TrackFlux& flux, std::uint64_t tick) {
            1;
 }
 
-// How far the decision of the data bit in `cell` was from going the other way.
+// How far the decision of the data bit in `cell` was from going the other way: its own
+// transition off centre, or a neighbour's leaning towards it. Cells without a transition have
+// phase 0, so no bit needs looking at.
 std::uint8_t Margin(const MfmCells& cells, std::size_t cell) {
-    int doubt = cells.bits[cell] != 0 ? std::abs(cells.phases[cell]) : 0;
-    if (cells.bits[cell - 1] != 0 && cells.phases[cell - 1] > 0)
-        doubt = std::max<int>(doubt, cells.phases[cell - 1]);
-    if (cell + 1 < cells.bits.size() && cells.bits[cell + 1] != 0 && cells.phases[cell + 1] < 0)
-        doubt = std::max<int>(doubt, -cells.phases[cell + 1]);
-    return std::uint8_t(128 - std::min(doubt, 128));
+    const int here = std::abs(int(cells.phases[cell]));
+    const int before = std::max(0, int(cells.phases[cell - 1]));
+    const int after =
+        cell + 1 < cells.phases.size() ? std::max(0, -int(cells.phases[cell + 1])) : 0;
+    return std::uint8_t(128 - std::min(std::max({here, before, after}), 128));
 }
 
 std::vector<std::uint8_t> BitMargins(const MfmCells& cells, std::size_t cell, std::size_t bits) {

@@ -99,6 +99,24 @@ TEST_P(ScpFixture, ReadsWithTheFactsOfItsHeader) {
     EXPECT_EQ(most, facts.mostFlux);
 }
 
+// Checked first, a track read when wanted is the one the whole file gives.
+TEST_P(ScpFixture, ATrackReadWhenWantedIsTheOneTheWholeFileGives) {
+    const auto bytes = Bytes();
+    const ScpImage image = Read(bytes);
+    const auto checked = CheckScp(bytes);
+    ASSERT_TRUE(std::holds_alternative<ScpContents>(checked));
+    const ScpContents& contents = std::get<ScpContents>(checked);
+    EXPECT_EQ(contents.file.checksum, image.file.checksum);
+    for (int track : {0, 1, 77, 159, 160, 167}) {
+        const auto flux = ReadScpTrack(bytes, contents, track);
+        ASSERT_EQ(flux.has_value(), track < 160);
+        if (flux) {
+            EXPECT_EQ(flux->intervals, image.tracks[std::size_t(track)]->intervals);
+            EXPECT_EQ(flux->indexes, image.tracks[std::size_t(track)]->indexes);
+        }
+    }
+}
+
 // Both files' tracks are whole revolutions at 25 ns: written again they read back the same.
 TEST_P(ScpFixture, WrittenAgainReadsBackTheSameFlux) {
     const ScpImage image = Read(Bytes());
