@@ -3,6 +3,8 @@
 #include "file_bytes.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
+#include "scp_reader.h"
+#include "scp_writer.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -125,6 +127,23 @@ INSTANTIATE_TEST_SUITE_P(
         RecordingCase{"At300kbitFor72MHz", {300'000, 166'666'667ns, 72'000'000}, 12'000'000},
         RecordingCase{"At300kbitFor40MHz", {300'000, 166'666'667ns, 40'000'000}, 6'666'667}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A track made for a board's 72 MHz clock, kept in an SCP file at 25 ns and read back, still
+// decodes to its records: the resampling moves no transition out of its cell.
+TEST(MfmEncoding, ATrackForABoardKeptInAnScpFileDecodesTheSame) {
+    ScpImage image;
+    image.tracks[33] = Encoded(TrdosTrack(33, 0), kTrdos, {300'000, 166'666'667ns, 72'000'000});
+    const auto read = ReadScp(WriteScp(image, 0));
+    ASSERT_TRUE(std::holds_alternative<ScpImage>(read));
+    const TrackFlux& flux = *std::get<ScpImage>(read).tracks[33];
+    EXPECT_EQ(flux.indexes, (std::vector<std::uint64_t>{0, 6'666'667}));
+    const MfmTrackReading reading = DecodeMfm(flux, 300'000);
+    ASSERT_EQ(reading.sectors.size(), 16u);
+    for (std::size_t at = 0; at < 16; ++at) {
+        EXPECT_TRUE(reading.sectors[at].dataCrcGood);
+        EXPECT_EQ(reading.sectors[at].data, TrdSector(33, kInterleaved[at]));
+    }
+}
 
 TEST(MfmEncoding, AnIndexMarkComesBeforeTheFirstRecord) {
     const TrackFlux flux = Encoded(TrdosTrack(0, 0), kGreaseweazle, {250'000, 200ms, 40'000'000});

@@ -1,0 +1,95 @@
+// Our encoder against the tracks the field's own encoders wrote of the same image: Greaseweazle's
+// cell for cell, FluxEngine's too but where its encoder breaks the clock rule.
+#include "file_bytes.h"
+#include "mfm_decoder.h"
+#include "mfm_encoder.h"
+#include "scp_reader.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint64_t kCellTicks = 80; // 2 us at 40 MHz
+
+const std::vector<std::uint8_t>& Trd() {
+    static const auto trd = ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/random-disk.trd");
+    return trd;
+}
+
+ScpImage FieldFile(const char* file) {
+    auto result = ReadScp(ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/" + file));
+    if (const auto* problem = std::get_if<ScpProblem>(&result))
+        throw std::runtime_error(problem->reason);
+    return std::get<ScpImage>(std::move(result));
+}
+
+TrackFlux OurTrack(int track, const MfmTrackLayout& layout) {
+    std::vector<MfmSectorRecord> records;
+    for (int sector = 1; sector <= 16; ++sector) {
+        const auto start = Trd().begin() + (track * 16 + sector - 1) * 256;
+        records.push_back({{std::uint8_t(track / 2), 0, std::uint8_t(sector), 1},
+                           DataMark::Normal,
+                           {start, start + 256}});
+    }
+    return std::get<TrackFlux>(EncodeMfm(records, layout, {250'000, 200ms, 40'000'000}));
+}
+
+// The cells with a transition in the first revolution, counted from the first ID's first A1
+// (the field's files put a transition at the end of its cell, ours at its centre).
+std::set<std::int64_t> CellsFromFirstId(const TrackFlux& flux) {
+    const MfmTrackReading reading = DecodeMfm(flux, 250'000);
+    const auto anchor = std::int64_t(reading.sectors.at(0).idTicks / kCellTicks);
+    std::set<std::int64_t> cells;
+    std::uint64_t at = 0;
+    for (std::uint32_t interval : flux.intervals) {
+        at += interval;
+        if (at < flux.indexes.at(1))
+            cells.insert(std::int64_t(at / kCellTicks) - anchor);
+    }
+    return cells;
+}
+
+std::set<std::int64_t> OnlyIn(const std::set<std::int64_t>& some,
+                              const std::set<std::int64_t>& other) {
+    std::set<std::int64_t> only;
+    for (std::int64_t cell : some)
+        if (!other.contains(cell))
+            only.insert(cell);
+    return only;
+}
+
+TEST(FieldTracks, GreaseweazlesTrackIsOursUnderItsLayout) {
+    const MfmTrackLayout layout{.gapAfterIndex = 80,
+                                .indexMark = true,
+                                .gapAfterIndexMark = 50,
+                                .gapAfterId = 22,
+                                .gapAfterData = 54};
+    const ScpImage field = FieldFile("random-disk.gw.scp");
+    for (int track : {0, 57, 159}) {
+        const auto theirs = CellsFromFirstId(*field.tracks[std::size_t(track)]);
+        const auto ours = CellsFromFirstId(OurTrack(track, layout));
+        EXPECT_EQ(ours, theirs) << "track " << track;
+    }
+}
+
+TEST(FieldTracks, FluxEnginesTrackIsOursButForItsOneCellIntervals) {
+    const MfmTrackLayout layout{.gapAfterIndex = 10, .gapAfterId = 22, .gapAfterData = 60};
+    const ScpImage field = FieldFile("random-disk.fluxengine.scp");
+    for (int track : {0, 57, 159}) {
+        const auto theirs = CellsFromFirstId(*field.tracks[std::size_t(track)]);
+        const auto ours = CellsFromFirstId(OurTrack(track, layout));
+        EXPECT_TRUE(OnlyIn(ours, theirs).empty()) << "track " << track;
+        // Each cell only FluxEngine has a transition in sits right after one: a clock bit
+        // written where a 1 came before.
+        const auto extra = OnlyIn(theirs, ours);
+        for (std::int64_t cell : extra)
+            EXPECT_TRUE(theirs.contains(cell - 1)) << "track " << track << " cell " << cell;
+        EXPECT_FALSE(extra.empty());
+    }
+}
+
+} // namespace
