@@ -9,7 +9,7 @@
 // disk in a 360 rpm drive), through a phase-locked clock of our own.
 //
 // Each transition goes in the cell whose centre is nearest; the distance (the phase error)
-// moves the clock's phase a part of the way towards it and, where the transition came within
+// moves the clock's phase some way towards it and, where the transition came within
 // 4 cells of the one before (as MFM has them), nudges the period, so the clock follows a drive
 // some per cent fast or slow and its speed wandering over a revolution while single
 // transitions displaced by jitter move it little. The period stays within 10 % of nominal: a
