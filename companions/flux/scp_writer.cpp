@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kMostRevolutions = 255;
 // The footer layout of the format's revision 2.4, as Greaseweazle writes it.
 constexpr std::uint8_t kFooterRevision = 0x24;
-constexpr std::uint8_t kApplicationVersion = 0x10; // 1.0
+// (major << 4) | minor of this program, as the footer has it.
+constexpr std::uint8_t kApplicationVersion =
+    std::uint8_t((KS_VERSION_MAJOR & 15) << 4 | (KS_VERSION_MINOR & 15));
 
 void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)

@@ -14,7 +14,7 @@
 // some per cent fast or slow and its speed wandering over a revolution while single
 // transitions displaced by jitter move it little. The period stays within 10 % of nominal: a
 // stream at another rate (500 kbit/s, or 300 read as 250) doesn't lock and gives no marks.
-// A pulse within half a cell of the one before is taken for noise and dropped; more than 64
-// cells without a transition (no MFM has more than 3) is cut to 64 and the clock starts again
-// at the next transition.
+// A pulse within half a cell of the one before is taken for noise and dropped; a gap of more
+// than 64 cells (MFM has at most 3 empty ones) is cut to 64, and the clock starts again from
+// the transition that ends it.
 MfmCells RecoverCells(const TrackFlux& flux, std::uint32_t dataBitsPerSecond);

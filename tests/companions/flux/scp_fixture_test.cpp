@@ -139,6 +139,7 @@ TEST_P(ScpFixture, WrittenAgainReadsBackTheSameFlux) {
     ASSERT_TRUE(again.file.footer.has_value());
     EXPECT_EQ(again.file.footer->application, "korvid-sablemint");
     EXPECT_EQ(again.file.footer->created, 1'800'000'000);
+    EXPECT_EQ(again.file.footer->modified, 1'800'000'000);
     EXPECT_TRUE(again.file.warnings.empty()) << again.file.warnings.front();
 }
 
