@@ -10,9 +10,6 @@
 #include <optional>
 #include <span>
 
-// The size code of TR-DOS's 256-byte sectors: a header's N, for 128 << N bytes.
-inline constexpr int kTrDosSizeCode = 1;
-
 // One sector header as it is recorded on the disk.
 struct SectorId {
     int cylinder = 0;
