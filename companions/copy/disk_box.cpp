@@ -2,7 +2,7 @@
 
 #include "box_image_names.h"
 #include "copy_messages.h"
-#include "pull_into_image.h"
+#include "pull_disk.h"
 
 #include <algorithm>
 #include <new>

@@ -3,7 +3,7 @@
 #include "copy_failure.h"
 #include "file_bytes.h"
 #include "floppy_test_support.h"
-#include "pull_into_image.h"
+#include "pull_disk.h"
 #include "scratch_folder.h"
 #include "silent_observer.h"
 
