@@ -1,6 +1,7 @@
 #include "pull_disk.h"
 
 #include "copy_messages.h"
+#include "disk_extent.h"
 #include "disk_info_sector.h"
 #include "rate_probe.h"
 #include "second_pass.h"
@@ -63,6 +64,18 @@ std::optional<DiskGeometry> FormattedBeyond(Drive& drive, DataRate rate,
     return reached == report.geometry ? std::nullopt : std::optional(reached);
 }
 
+// A disk formatted past its 80 cylinders is read as far as it goes (disk_extent.h).
+void ReadPastStandard(Drive& drive, DataRate rate, const CatalogueReading& catalogue,
+                      GeometryReport& report) {
+    const DiskExtent extent = ExtentOf(drive, rate, catalogue, report.geometry.sides);
+    report.reach = std::min(kMostCylinders, drive.CylindersReachable());
+    report.filesPastReach = extent.filesPastReach;
+    if (extent.cylinders > report.geometry.cylinders) {
+        report.typeCylinders = report.geometry.cylinders;
+        report.geometry.cylinders = extent.cylinders;
+    }
+}
+
 std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
     std::vector<SectorAddress> addresses;
     for (const BadSector& bad : summary.unreadable) {
@@ -108,6 +121,9 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
     if (mayBeFortyTrack && IsDoubleStepped(drive, *rate)) {
         geometry.doubleStep = true;
         geometry.geometry.cylinders = 40;
+    }
+    if (!geometry.doubleStep && geometry.geometry.cylinders == kStandardCylinders) {
+        ReadPastStandard(drive, *rate, catalogue, geometry);
     }
     observer.GeometryFound(geometry);
     DiskContents contents(catalogue, geometry.geometry);

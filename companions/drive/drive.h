@@ -110,4 +110,7 @@ public:
     // How long to wait between two CheckDiskChange() calls: as often as the drive allows
     // without wearing it (the motor, the head).
     virtual std::chrono::milliseconds DiskChangeInterval() const = 0;
+
+    // How many cylinders the head can reach: a disk formatted further is read only that far.
+    virtual int CylindersReachable() const { return kMostCylinders; }
 };

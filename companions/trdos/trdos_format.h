@@ -17,6 +17,9 @@ inline constexpr int kTrDosSizeCode = 1;
 // one side).
 inline constexpr int kStandardCylinders = 80;
 inline constexpr int kStandardSides = 2;
+// Magazine and demo disks were often formatted further, to 82-84 cylinders, for the space:
+// TR-DOS reads them, and most drives step there. Its disk type still says 80.
+inline constexpr int kMostCylinders = 84;
 
 // The order sector numbers follow one another around a track: FORMAT writes 2:1
 // (1,9,2,10,...,8,16), PC tools and most flux tools 1:1.
