@@ -5,26 +5,41 @@
 EmulatedFluxDisk::EmulatedFluxDisk(std::uint32_t sampleFrequency, std::uint64_t turnTicks)
     : sampleFrequency_(sampleFrequency), turnTicks_(turnTicks) {}
 
-void EmulatedFluxDisk::SetTrack(TrackPlace place, const TrackFlux& revolution) {
+void EmulatedFluxDisk::SetTrack(TrackPlace place, TrackFlux revolution) {
+    tracks_.erase(place);
+    given_[place] = std::move(revolution);
+}
+
+std::vector<std::uint64_t>& EmulatedFluxDisk::Laid(TrackPlace place) const {
+    const auto laid = tracks_.find(place);
+    if (laid != tracks_.end())
+        return laid->second;
     std::vector<std::uint64_t>& transitions = tracks_[place];
-    transitions.clear();
+    const auto given = given_.find(place);
+    if (given == given_.end())
+        return transitions; // blank
+    const TrackFlux& revolution = given->second;
+    const std::uint32_t from = revolution.ticksPerSecond;
+    transitions.reserve(revolution.intervals.size());
     std::uint64_t measured = 0;
     for (const std::uint32_t interval : revolution.intervals) {
         measured += interval;
-        // On the board's clock, rounded; long double holds the product of two 32-bit clocks.
-        const auto at = std::uint64_t(
-            (long double)measured * sampleFrequency_ / revolution.ticksPerSecond + 0.5L);
+        // On the board's clock, rounded, in two steps so that no product overflows.
+        const std::uint64_t at = from == sampleFrequency_
+                                     ? measured
+                                     : measured / from * sampleFrequency_ +
+                                           ((measured % from) * sampleFrequency_ + from / 2) / from;
         if (at >= turnTicks_)
             break;
         if (transitions.empty() || at > transitions.back())
             transitions.push_back(at);
     }
+    given_.erase(given);
+    return transitions;
 }
 
 const std::vector<std::uint64_t>& EmulatedFluxDisk::Transitions(TrackPlace place) const {
-    static const std::vector<std::uint64_t> kBlank;
-    const auto found = tracks_.find(place);
-    return found == tracks_.end() ? kBlank : found->second;
+    return Laid(place);
 }
 
 void EmulatedFluxDisk::Overwrite(TrackPlace place, std::uint64_t from, std::uint64_t length,
@@ -35,7 +50,7 @@ void EmulatedFluxDisk::Overwrite(TrackPlace place, std::uint64_t from, std::uint
     const auto overwritten = [&](std::uint64_t at) {
         return (at >= from && at < to) || (to > turnTicks_ && at < to - turnTicks_);
     };
-    std::vector<std::uint64_t>& transitions = tracks_[place];
+    std::vector<std::uint64_t>& transitions = Laid(place);
     std::erase_if(transitions, overwritten);
     for (const std::uint64_t at : written) {
         if (at < length)

@@ -19,8 +19,10 @@ class EmulatedFluxDisk {
 public:
     EmulatedFluxDisk(std::uint32_t sampleFrequency, std::uint64_t turnTicks);
 
-    // One index-to-index revolution at any sample clock; what lies past one turn is cut.
-    void SetTrack(TrackPlace place, const TrackFlux& revolution);
+    // One index-to-index revolution at any sample clock; what lies past one turn is cut. It is
+    // laid on the disk the first time the head reaches it, so a disk of many long tracks costs
+    // only the tracks a test uses.
+    void SetTrack(TrackPlace place, TrackFlux revolution);
     const std::vector<std::uint64_t>& Transitions(TrackPlace place) const;
     // Puts `written` (ticks from `from`) in place of the flux from `from` (ticks from the index)
     // for `length` ticks, on past the index if need be; never more than a turn.
@@ -33,7 +35,10 @@ public:
     bool writeProtected = false;
 
 private:
+    std::vector<std::uint64_t>& Laid(TrackPlace place) const;
+
     std::uint32_t sampleFrequency_;
     std::uint64_t turnTicks_;
-    std::map<TrackPlace, std::vector<std::uint64_t>> tracks_;
+    mutable std::map<TrackPlace, TrackFlux> given_;
+    mutable std::map<TrackPlace, std::vector<std::uint64_t>> tracks_;
 };

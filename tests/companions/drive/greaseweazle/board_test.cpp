@@ -19,14 +19,15 @@ using std::chrono::milliseconds;
 
 constexpr int kCylinders = 80;
 
-// Every track of a disk, each with flux of its own, at 72 MHz; made once.
+// Every track of a disk, each with flux of its own at 72 MHz over a third of the turn and the
+// rest blank, so reads carry the board's spaces too; made once.
 const std::map<TrackPlace, TrackFlux>& SyntheticDisk() {
     static const std::map<TrackPlace, TrackFlux> tracks = [] {
         std::map<TrackPlace, TrackFlux> made;
         for (int cylinder = 0; cylinder < kCylinders; ++cylinder) {
             for (int head = 0; head < 2; ++head)
-                made[{cylinder, head}] =
-                    SyntheticRevolution(std::uint64_t(cylinder * 2 + head + 1), 72'000'000);
+                made[{cylinder, head}] = SyntheticRevolution(std::uint64_t(cylinder * 2 + head + 1),
+                                                             72'000'000, 1.0 / 3);
         }
         return made;
     }();
@@ -174,7 +175,9 @@ TEST(TrackReads, ByTicksEndWhenTheTicksAreUp) {
     const TrackFlux flux = board.ReadFlux({.ticks = 7'200'000}); // 100 ms
     EXPECT_EQ(bench.CommandsAfterOpening().at(2), "READ_FLUX ticks=7200000 index=0");
     EXPECT_LE(flux.duration, 7'200'000u);
-    EXPECT_GT(flux.duration, 7'200'000u - 600); // within the last interval
+    // The board tells of the time after the last transition only by a space of 200 µs once
+    // 400 µs have passed without one.
+    EXPECT_GT(flux.duration, 7'200'000u - 28'800);
     EXPECT_LE(flux.indexes.size(), 1u);
 }
 
