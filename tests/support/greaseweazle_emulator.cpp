@@ -134,9 +134,9 @@ void GreaseweazleEmulator::Run() {
             CloseLine();
             return;
         }
-        WatchLine();
         if ((line.revents & POLLIN) != 0)
             Receive();
+        WatchLine();
         Send();
         if (master_ < 0)
             return;
@@ -161,6 +161,8 @@ void GreaseweazleEmulator::WatchLine() {
     lineSpeed_ = speed;
     if (speed != kGwClearCommsBaud || silent_)
         return;
+    // What the host sent before the reset and is still on its way goes with what came.
+    Receive();
     input_.clear();
     output_.clear();
     phase_ = Phase::Command;
