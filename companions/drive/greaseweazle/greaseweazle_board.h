@@ -28,9 +28,10 @@ struct FluxReadLimit {
 // so a board that stops answering or answers garbage is a DriveFailure within seconds; every
 // failure is a DriveFailure starting with the board's label. The cancel check is asked in every
 // wait: a cancel resets the board, so the next program finds it ready, and throws a Cancelled
-// CopyFailure. A long pause between two calls can't turn the drive off: the board's watchdog
-// stops it after a few seconds without commands, so the call after one selects it and starts
-// its motor again.
+// CopyFailure. The board's watchdog deselects the drive and stops its motor 10 s after the last
+// command; so after a pause of half that (the board's own figure, asked at opening) a call
+// selects the drive and starts its motor again before it does anything, and a long copy never
+// finds the drive off. A drive left alone meanwhile stops turning, as it should.
 class GreaseweazleBoard {
 public:
     explicit GreaseweazleBoard(BoardNode node, CancelCheck cancelled = {});
