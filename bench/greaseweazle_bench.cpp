@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::uint32_t k72MHz = 72'000'000;
 
-std::map<TrackPlace, TrackFlux> OneTrack() { return {{{0, 0}, SyntheticRevolution(1, k72MHz)}}; }
+std::map<TrackPlace, TrackFlux> OneTrack() {
+    return {{{0, 0}, SyntheticRevolution(1, k72MHz)}};
+}
 
 // What a board sends for READ_FLUX of three index pulses from half a turn before an index.
 std::vector<std::uint8_t> ThreeTurnStream() {
