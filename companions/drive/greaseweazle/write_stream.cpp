@@ -14,9 +14,9 @@ std::uint32_t MicrosecondTicks(double microseconds, std::uint32_t sampleFrequenc
 
 void AppendSpaces(std::vector<std::uint8_t>& out, std::uint64_t ticks) {
     while (ticks > 0) {
-        const std::uint32_t part = std::uint32_t(std::min<std::uint64_t>(ticks, kGwLargestN28));
-        AppendOpcode(out, GwFluxOp::Space, part);
-        ticks -= part;
+        const std::uint32_t piece = std::uint32_t(std::min<std::uint64_t>(ticks, kGwLargestN28));
+        AppendOpcode(out, GwFluxOp::Space, piece);
+        ticks -= piece;
     }
 }
 

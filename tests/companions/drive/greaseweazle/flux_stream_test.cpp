@@ -17,10 +17,10 @@ constexpr std::uint32_t k72MHz = 72'000'000;
 // The 100 µs the write stream always ends in: SPACE(7200 - 249) and a one-byte 249.
 const Bytes kSacrificialTail{0xFF, 0x02, 0x4F, 0x6D, 0x01, 0x01, 0xF9, 0x00};
 
-Bytes Joined(std::initializer_list<Bytes> parts) {
+Bytes Joined(std::initializer_list<Bytes> pieces) {
     Bytes joined;
-    for (const Bytes& part : parts)
-        joined.insert(joined.end(), part.begin(), part.end());
+    for (const Bytes& piece : pieces)
+        joined.insert(joined.end(), piece.begin(), piece.end());
     return joined;
 }
 
