@@ -5,6 +5,9 @@ PRESET   ?= default
 BUILD    := build$(if $(filter-out default,$(PRESET)),-$(PRESET))
 WERROR   := $(if $(filter true 1 yes,$(CI)),ON,OFF)
 PREFIX   ?= /usr/local
+# Tests run side by side, one per core; the kernel guests and the package build hold locks
+# and cores of their own (tests/kernel, tests/packaging).
+JOBS     ?= $(shell nproc)
 
 .PHONY: all deps configure build run test sanitize-test install package clean
 
@@ -24,7 +27,7 @@ run: deps build
 	@scripts/run-window $(BUILD)
 
 test: deps build
-	@ctest --preset $(PRESET)
+	@ctest --preset $(PRESET) --parallel $(JOBS)
 
 sanitize-test: deps
 	@$(MAKE) --no-print-directory PRESET=sanitize test

@@ -7,7 +7,7 @@
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "floppy_test_support.h"
-#include "pull_into_image.h"
+#include "pull_disk.h"
 #include "silent_observer.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "copy_events.h"
 
+#include <stop_token>
 #include <string>
 
 // What the user tells a box of disks while it waits for the next disk.
@@ -23,9 +24,8 @@ public:
     virtual bool OfferBox(ExitCode code, const std::string& nextImage) = 0;
     // Polled while the box waits for a disk; None most of the time.
     virtual BoxCommand Command() = 0;
-    // A cancel while a disk is read stops that disk. True: it ends the box as well (Ctrl-C on
-    // the console). False: the box waits for the next disk, once ForgetCancel() has cleared
-    // the cancel that stopped this one.
-    virtual bool CancelEndsBox() const = 0;
-    virtual void ForgetCancel() {}
+    // A disk is about to be read: `stop` stops that disk alone, its image not written, and the
+    // box waits for the next one, for a host that lets the user do so. The program's cancel
+    // (Ctrl-C on the console) stops the disk and ends the box.
+    virtual void ReadingDisk(std::stop_source /*stop*/) {}
 };

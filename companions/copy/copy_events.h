@@ -33,6 +33,11 @@ struct GeometryReport {
     bool doubleStep = false;
     // Push: the tracks the image holds, when it is shorter than its disk type.
     std::optional<int> tracksInImage{};
+    // A disk formatted past the 80 cylinders its type says (disk_extent.h): those 80, and
+    // the files that lie past the cylinders the drive reaches, which are cut short.
+    std::optional<int> typeCylinders{};
+    std::vector<std::string> filesPastReach{};
+    int reach = kMostCylinders;
 };
 
 // Push: what the image about to be written holds, shown before the disk is touched, so that

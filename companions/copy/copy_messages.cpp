@@ -28,9 +28,19 @@ std::string Hex(std::size_t value, int digits) {
     return text;
 }
 
+std::string Cylinders(const DiskGeometry& geometry) {
+    return Counted(geometry.cylinders, "цилиндр", "цилиндра", "цилиндров");
+}
+
 std::string Geometry(const DiskGeometry& geometry) {
-    return Counted(geometry.cylinders, "цилиндр", "цилиндра", "цилиндров") + ", " +
-           Counted(geometry.sides, "сторона", "стороны", "сторон");
+    return Cylinders(geometry) + ", " + Counted(geometry.sides, "сторона", "стороны", "сторон");
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
 }
 
 // A pull that failed before its commit: what the user's file then is.
@@ -127,14 +137,29 @@ std::vector<std::string> GeometryProblems(const GeometryReport& report) {
                         "; недостающих: " + std::to_string(missing) +
                         ", они будут записаны пустыми.");
     }
+    if (!report.filesPastReach.empty())
+        lines.push_back(JoinedNames(report.filesPastReach) + ": " +
+                        (report.filesPastReach.size() == 1 ? "файл лежит" : "файлы лежат") +
+                        " дальше цилиндра " + std::to_string(report.reach - 1) +
+                        ", а дисковод достаёт только до него: в образе " +
+                        (report.filesPastReach.size() == 1 ? "он будет неполным." :
+                                                             "они будут неполными."));
     return lines;
 }
 
 std::vector<std::string> GeometryLines(const GeometryReport& report) {
     std::vector<std::string> lines;
-    if (report.fromInfoSector)
+    if (report.fromInfoSector && report.typeCylinders)
+        lines.push_back("Тип диска " + Hex(report.diskType, 2) + ": " +
+                        Geometry({*report.typeCylinders, report.geometry.sides}) +
+                        ", но диск размечен дальше: " + "на диске " + Cylinders(report.geometry) +
+                        ", читаю все.");
+    else if (report.fromInfoSector)
         lines.push_back("Тип диска " + Hex(report.diskType, 2) + ": " +
                         Geometry(report.geometry) + ".");
+    else if (report.typeCylinders)
+        lines.push_back(std::string("Диск размечен дальше 80 цилиндров: ") +
+                        "на диске " + Cylinders(report.geometry) + ", читаю все.");
     if (report.doubleStep)
         lines.push_back("Диск на 40 дорожек в дисководе на 80: читаю через цилиндр (двойной шаг).");
     const std::vector<std::string> problems = GeometryProblems(report);
@@ -242,6 +267,10 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
         std::to_string(summary.sectorsTotal) + " прочитано, нечитаемых " +
         std::to_string(summary.unreadable.size()) + "; скорость " + RateText(summary.rate) +
         ", головка второй стороны " + conventions + "; время " + Seconds(summary.elapsed) + "."};
+    if (summary.geometry.cylinders > kStandardCylinders)
+        lines.push_back("На диске " + Cylinders(summary.geometry) +
+                        ", больше 80, что называет его тип; " +
+                        (summary.onlyFilesKept ? "файлы взяты со всех." : "образ — на все."));
     const auto contents = DiskContentsLines(summary.contents, listing);
     lines.insert(lines.end(), contents.begin(), contents.end());
     for (const std::string& warning : summary.warnings)

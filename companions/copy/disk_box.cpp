@@ -2,7 +2,7 @@
 
 #include "box_image_names.h"
 #include "copy_messages.h"
-#include "pull_into_image.h"
+#include "pull_disk.h"
 
 #include <algorithm>
 #include <new>
@@ -110,11 +110,8 @@ ExitCode Box::Run() {
         if (disk.code == ExitCode::Done || disk.code == ExitCode::Incomplete) {
             number = next.number + 1;
         }
-        if (disk.code == ExitCode::Cancelled) {
-            if (host_.CancelEndsBox()) {
-                break;
-            }
-            host_.ForgetCancel();
+        if (cancelRequested_()) {
+            break;
         }
     }
     const ExitCode code = BoxExitCode(disks_);
@@ -189,10 +186,13 @@ bool Box::SameDiskAsLast() {
 
 BoxDisk Box::Read(int number, const std::string& path) {
     BoxDisk disk{number, ShownImageName(path)};
+    std::stop_source stop;
+    host_.ReadingDisk(stop);
+    const auto cancelled = [&] { return cancelRequested_() || stop.stop_requested(); };
     try {
         const PullSummary summary =
-            PullIntoImage(drive_, {request_.head, request_.rate}, path, observer_,
-                          cancelRequested_, ExistingTarget::Keep);
+            PullIntoImage(drive_, {request_.head, request_.rate}, path, observer_, cancelled,
+                          ExistingTarget::Keep);
         lastTrackZero_ = summary.trackZero;
         lastRate_ = summary.rate;
         return BoxDiskOf(number, path, summary);

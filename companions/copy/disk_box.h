@@ -13,8 +13,9 @@
 // the next free name (box_image_names.h) by the same pull as the first (PullIntoImage: rate
 // probe, catalogue, unreadable sectors, replacement in one step, the list of unreadable
 // sectors). A disk whose track 0 is that of the disk read last is read only when the user asks
-// (BoxCommand::ReadSameDisk). A disk that fails, or is cancelled, leaves no image, and the box
-// waits for the next one; cancelling while it waits, or the user's End, ends it. Reports each
+// (BoxCommand::ReadSameDisk). A disk that fails, or is stopped (BoxHost::ReadingDisk), leaves no
+// image, and the box waits for the next one; `cancelRequested` (the program's cancel), while it
+// waits or reads, or the user's End, ends it. Reports each
 // step to `observer` and returns the box's exit code (BoxExitCode).
 ExitCode RunDiskBox(Drive& drive, const CopyRequest& request, const PullSummary& first,
                     CopyObserver& observer, BoxHost& host,

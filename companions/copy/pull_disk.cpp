@@ -1,6 +1,7 @@
 #include "pull_disk.h"
 
 #include "copy_messages.h"
+#include "disk_extent.h"
 #include "disk_info_sector.h"
 #include "rate_probe.h"
 #include "second_pass.h"
@@ -63,6 +64,18 @@ std::optional<DiskGeometry> FormattedBeyond(Drive& drive, DataRate rate,
     return reached == report.geometry ? std::nullopt : std::optional(reached);
 }
 
+// A disk formatted past its 80 cylinders is read as far as it goes (disk_extent.h).
+void ReadPastStandard(Drive& drive, DataRate rate, const CatalogueReading& catalogue,
+                      GeometryReport& report) {
+    const DiskExtent extent = ExtentOf(drive, rate, catalogue, report.geometry.sides);
+    report.reach = std::min(kMostCylinders, drive.CylindersReachable());
+    report.filesPastReach = extent.filesPastReach;
+    if (extent.cylinders > report.geometry.cylinders) {
+        report.typeCylinders = report.geometry.cylinders;
+        report.geometry.cylinders = extent.cylinders;
+    }
+}
+
 std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
     std::vector<SectorAddress> addresses;
     for (const BadSector& bad : summary.unreadable) {
@@ -71,21 +84,29 @@ std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
     return addresses;
 }
 
-[[noreturn]] void ThrowNothingOnTheDisk(Drive& drive, const ImageWriter& image) {
+PulledDisk DiskOf(std::vector<std::uint8_t> bytes, const PullSummary& summary) {
+    PulledDisk disk{summary.geometry, std::move(bytes), {}, summary.side1Conventions};
+    for (const SectorAddress& address : UnreadableAddresses(summary)) {
+        disk.unreadable.push_back({address.logicalTrack, address.sector});
+    }
+    return disk;
+}
+
+[[noreturn]] void ThrowNothingOnTheDisk(Drive& drive, const PullTarget& target) {
     if (const auto other = drive.FindOtherFormat(0, 0)) {
-        throw NotATrDosDisk(*other, image.ReplacesAnImage());
+        throw NotATrDosDisk(*other, target.ReplacesAnImage());
     }
     throw NothingReadableAtAnyRate();
 }
 
 } // namespace
 
-PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& image,
+PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& target,
                      CopyObserver& observer, const std::function<bool()>& cancelRequested) {
     const auto started = std::chrono::steady_clock::now();
     const auto rate = FindRecordedRate(drive, request.rate);
     if (!rate) {
-        ThrowNothingOnTheDisk(drive, image);
+        ThrowNothingOnTheDisk(drive, target);
     }
     observer.RateFound(request.rate, *rate);
 
@@ -93,7 +114,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
     observer.TrackStarted({0, 0}, 0);
     TrackReader::Result first = reader.Read({0, 0}, 0);
     const CatalogueReading catalogue = CatalogueOfTrackZero(first.data);
-    image.CatalogueRead(catalogue);
+    target.TakeCatalogue(catalogue);
 
     GeometryReport geometry = GeometryFromTrackZero(first.data);
     const bool mayBeFortyTrack = !geometry.fromInfoSector || geometry.geometry.cylinders == 40;
@@ -101,29 +122,31 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
         geometry.doubleStep = true;
         geometry.geometry.cylinders = 40;
     }
+    if (!geometry.doubleStep && geometry.geometry.cylinders == kStandardCylinders) {
+        ReadPastStandard(drive, *rate, catalogue, geometry);
+    }
     observer.GeometryFound(geometry);
     DiskContents contents(catalogue, geometry.geometry);
     std::vector<std::uint8_t> disk(geometry.geometry.ImageSize());
-    std::optional<SecondPass> second =
-        SecondPass::Begin(drive, request, *rate, geometry, first.data, observer);
+    std::optional<SecondPass> second = SecondPass::Begin(drive, request, target.Earlier(), *rate,
+                                                         geometry, first.data, observer);
 
     PullSummary summary;
     summary.geometry = geometry.geometry;
     summary.rate = *rate;
-    summary.onlyFilesKept = image.KeepsOnlyFiles();
+    summary.onlyFilesKept = target.KeepsOnlyFiles();
     summary.trackZero = first.data;
     summary.sectorsTotal = geometry.geometry.Tracks() * kSectorsPerTrack;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         if (cancelRequested()) {
-            throw PullCancelled(image.ReplacesAnImage());
+            throw PullCancelled(target.ReplacesAnImage());
         }
         const TrackPosition position = PositionOfLogicalTrack(track, geometry.geometry);
         const int physicalCylinder = geometry.doubleStep ? 2 * position.cylinder
                                                          : position.cylinder;
+        const auto inImage = disk.begin() + std::ptrdiff_t(track) * kTrackSize;
         if (second && !second->Rereads(track)) {
-            const auto kept = second->EarlierTrack(track);
-            image.WriteTrack(track, kept);
-            std::ranges::copy(kept, disk.begin() + std::ptrdiff_t(track) * kTrackSize);
+            std::ranges::copy(second->EarlierTrack(track), inImage);
             summary.sectorsCopied += kSectorsPerTrack;
             continue;
         }
@@ -135,14 +158,13 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
         if (second) {
             result = second->Complete(track, position, physicalCylinder, std::move(result));
         }
-        image.WriteTrack(track, result.data.bytes);
-        std::ranges::copy(result.data.bytes, disk.begin() + std::ptrdiff_t(track) * kTrackSize);
+        std::ranges::copy(result.data.bytes, inImage);
 
         TrackOutcome outcome{position, track, result.data.GoodSectors(), result.reads, {}, true};
         for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
             const SectorStatus status = result.data.status[sector - 1];
             if (status != SectorStatus::Ok) {
-                const BadSector bad{position, sector, status, image.OffsetOf({track, sector}),
+                const BadSector bad{position, sector, status, target.OffsetOf({track, sector}),
                                     contents.OwnerOf(position, sector)};
                 observer.BadSectorFound(bad);
                 outcome.badSectors.push_back(bad);
@@ -153,27 +175,20 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
         observer.TrackDone(outcome);
     }
     if (cancelRequested()) {
-        throw PullCancelled(image.ReplacesAnImage());
+        throw PullCancelled(target.ReplacesAnImage());
     }
     // A disk that gave nothing must not replace an image that may hold it.
     if (summary.sectorsCopied == 0) {
-        throw NothingRead(summary, image.ReplacesAnImage());
+        throw NothingRead(summary, target.ReplacesAnImage());
     }
     summary.formattedBeyond = FormattedBeyond(drive, *rate, geometry);
     contents.Finish(disk, UnreadableAddresses(summary));
     summary.contents = std::move(contents);
     summary.side1Conventions = reader.Side1ConventionsFound();
-    image.Commit([&] {
-        if (!request.afterCommit) {
-            return;
-        }
-        try {
-            request.afterCommit(summary, disk);
-        } catch (const CopyFailure& failure) {
-            summary.warnings.push_back(failure.what());
-            summary.unreadListMissing = true;
-        }
-    });
+    const PullTarget::Committed committed = target.Commit(DiskOf(std::move(disk), summary));
+    summary.warnings.insert(summary.warnings.end(), committed.warnings.begin(),
+                            committed.warnings.end());
+    summary.unreadListMissing = committed.unreadListMissing;
     drive.Finish();
     if (second) {
         second->Finish(summary);
@@ -181,4 +196,11 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
     summary.elapsed = std::chrono::steady_clock::now() - started;
     observer.PullFinished(summary);
     return summary;
+}
+
+PullSummary PullIntoImage(Drive& drive, const PullRequest& request, const std::string& imagePath,
+                          CopyObserver& observer, const std::function<bool()>& cancelRequested,
+                          ExistingTarget existing) {
+    PullTarget target(imagePath, existing);
+    return PullDisk(drive, request, target, observer, cancelRequested);
 }

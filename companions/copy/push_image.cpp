@@ -13,7 +13,7 @@ constexpr int kTriesPerTrack = 3;
 
 std::vector<SectorId> TrDosHeaders(const TrackAddress& address) {
     std::vector<SectorId> headers;
-    for (int sector : PhysicalSectorOrder(Interleave::TwoToOne)) {
+    for (int sector : PhysicalSectorOrder(kFormatInterleave)) {
         headers.push_back({address.idCylinder, address.idHead, sector});
     }
     return headers;

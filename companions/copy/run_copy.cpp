@@ -4,7 +4,7 @@
 #include "copy_messages.h"
 #include "disk_box.h"
 #include "drive_factory.h"
-#include "pull_into_image.h"
+#include "pull_disk.h"
 #include "push_image.h"
 #include "trd_image_file.h"
 

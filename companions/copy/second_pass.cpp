@@ -67,14 +67,15 @@ std::variant<TrackZeroComparison, SecondPassRefusal> CompareTrackZero(const Earl
 
 } // namespace
 
-std::optional<SecondPass> SecondPass::Begin(Drive& drive, const PullRequest& request, DataRate rate,
+std::optional<SecondPass> SecondPass::Begin(Drive& drive, const PullRequest& request,
+                                            const EarlierPullLookup& lookup, DataRate rate,
                                             const GeometryReport& geometry,
                                             const TrackData& trackZero, CopyObserver& observer) {
-    if (const auto* unusable = std::get_if<EarlierPullUnusable>(&request.earlier)) {
+    if (const auto* unusable = std::get_if<EarlierPullUnusable>(&lookup)) {
         observer.SecondPassRefused({false, unusable->reason});
         return std::nullopt;
     }
-    const auto* earlier = std::get_if<EarlierPull>(&request.earlier);
+    const auto* earlier = std::get_if<EarlierPull>(&lookup);
     if (earlier == nullptr) {
         return std::nullopt;
     }

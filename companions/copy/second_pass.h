@@ -18,11 +18,12 @@
 // changing: that is reported, and the newer data is kept.
 class SecondPass {
 public:
-    // Decides once track 0 has been read: a second pass when the request carries a usable
-    // earlier pull whose image has the size of this disk's and whose track 0 agrees with this
+    // Decides once track 0 has been read: a second pass when the target held a usable earlier
+    // pull (`lookup`) whose image has the size of this disk's and whose track 0 agrees with this
     // one in every sector both read, among them enough that hold data to tell this disk from
     // another. Tells the observer the plan, or why the image will be replaced instead.
-    static std::optional<SecondPass> Begin(Drive& drive, const PullRequest& request, DataRate rate,
+    static std::optional<SecondPass> Begin(Drive& drive, const PullRequest& request,
+                                           const EarlierPullLookup& lookup, DataRate rate,
                                            const GeometryReport& geometry,
                                            const TrackData& trackZero, CopyObserver& observer);
 

@@ -10,9 +10,6 @@
 #include <optional>
 #include <span>
 
-// The size code of TR-DOS's 256-byte sectors: a header's N, for 128 << N bytes.
-inline constexpr int kTrDosSizeCode = 1;
-
 // One sector header as it is recorded on the disk.
 struct SectorId {
     int cylinder = 0;
@@ -113,4 +110,7 @@ public:
     // How long to wait between two CheckDiskChange() calls: as often as the drive allows
     // without wearing it (the motor, the head).
     virtual std::chrono::milliseconds DiskChangeInterval() const = 0;
+
+    // How many cylinders the head can reach: a disk formatted further is read only that far.
+    virtual int CylindersReachable() const { return kMostCylinders; }
 };

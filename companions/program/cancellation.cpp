@@ -29,5 +29,3 @@ void InstallCancelHandlers() {
 bool CancelRequested() { return cancelRequested; }
 
 void RequestCancel() { cancelRequested = true; }
-
-void ForgetCancel() { cancelRequested = false; }

@@ -8,5 +8,3 @@
 void InstallCancelHandlers();
 bool CancelRequested();
 void RequestCancel();
-// Clears the flag: a cancel in the window stopped one disk of a box, which goes on.
-void ForgetCancel();

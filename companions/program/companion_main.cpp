@@ -28,20 +28,25 @@ std::string WindowTitle(ToolKind tool, const CopyRequest& request) {
                                   : name + ": " + image + " -> " + drive;
 }
 
-// The copy as the window runs it, on the window's copy thread.
-struct WindowCopy {
-    ToolKind tool;
-    const CopyRequest& request;
-    CopyResult result;
-};
+// The copy as the window runs it, on the window's copy thread, stopped through the program's
+// one cancel flag.
+class ProgramCopy final : public WindowedCopy {
+public:
+    ProgramCopy(ToolKind tool, const CopyRequest& request) : tool_(tool), request_(request) {}
 
-int RunWindowCopy(void* context, CopyObserver& observer, BoxHost* box, CopyEnd* end) {
-    auto& copy = *static_cast<WindowCopy*>(context);
-    copy.result = RunCopy(copy.tool, copy.request, observer, CancelRequested, box);
-    end->failure = copy.result.failure.c_str();
-    end->driveBusy = copy.result.failureKind == FailureKind::DriveBusy;
-    return int(copy.result.code);
-}
+    int Run(CopyObserver& observer, BoxHost* box, CopyEnd& end) override {
+        const CopyResult result = RunCopy(tool_, request_, observer, CancelRequested, box);
+        end.failure = result.failure;
+        end.driveBusy = result.failureKind == FailureKind::DriveBusy;
+        return int(result.code);
+    }
+    void Stop() override { RequestCancel(); }
+    bool StopRequested() const override { return CancelRequested(); }
+
+private:
+    ToolKind tool_;
+    const CopyRequest& request_;
+};
 
 std::string Joined(const std::vector<std::string>& platforms) {
     std::string list;
@@ -52,7 +57,7 @@ std::string Joined(const std::vector<std::string>& platforms) {
 
 int RunInWindow(WindowEntry& showWindow, const std::vector<std::string>& platforms, ToolKind tool,
                 const ParsedArguments& parsed) {
-    WindowCopy copy{tool, parsed.request, {}};
+    ProgramCopy copy(tool, parsed.request);
     const std::string title = WindowTitle(tool, parsed.request);
     const std::string platformList = Joined(platforms);
     WindowRun run;
@@ -61,11 +66,7 @@ int RunInWindow(WindowEntry& showWindow, const std::vector<std::string>& platfor
     run.title = title.c_str();
     if (parsed.action == ParsedArguments::Action::UsageError)
         run.usageError = parsed.error.c_str();
-    run.runCopy = RunWindowCopy;
-    run.context = &copy;
-    run.cancelRequested = CancelRequested;
-    run.requestCancel = RequestCancel;
-    run.forgetCancel = ForgetCancel;
+    run.copy = &copy;
     return showWindow(&run);
 }
 

@@ -13,5 +13,4 @@ public:
 
     bool OfferBox(ExitCode code, const std::string& nextImage) override;
     BoxCommand Command() override;
-    bool CancelEndsBox() const override { return true; }
 };

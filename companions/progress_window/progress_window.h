@@ -1,100 +1,82 @@
 #pragma once
 
-#include "catalogue_lines.h"
-#include "track_map.h"
+#include "end_report.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
-#include <map>
-#include <optional>
 
-class QGroupBox;
-class QLabel;
-class QListWidget;
+class BoxPanel;
+class ProblemsPanel;
 class QMessageBox;
-class QPlainTextEdit;
-class QTableWidget;
-class QProgressBar;
 class QPushButton;
-class QTimer;
+class ReportPanel;
+class SummaryPanel;
+class TrackPanel;
 
-// What a companion shows while it copies: the track map, a progress bar, the current step,
-// elapsed and remaining time, the problems as they happen. At the end it reads from the top as
-// a user reads it: the verdict in one line, the damaged files, the disk's files (the damaged
-// ones marked) in a table no taller than its rows, the problems one line per track, and the
-// full summary, a few lines of it until "Подробно" shows all. Every list scrolls, and the window
-// can be made larger; at the end it grows to show what it holds, within the screen. Cancel asks the copy to stop (after a question, where stopping leaves the
-// disk partly written); Close ends the program once the copy is over. All calls come on the
-// GUI thread.
+// What a companion shows while it copies: the tracks and the progress (TrackPanel), the
+// problems as they happen (ProblemsPanel), and at the end a report that reads from the top as a
+// user reads it (ReportPanel, then the problems one line per track, then the full summary,
+// SummaryPanel). A pull that made an image may go on as a box of disks (BoxPanel keeps its
+// record). The window is always in one phase, and UpdateControls() sets its buttons from it.
+// Cancel asks the copy to stop (after a question where stopping leaves the disk partly
+// written); Close ends the program once the copy is over. All calls come on the GUI thread.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 
 public:
+    enum class Phase {
+        Copying,        // Cancel stops the copy
+        Stopping,       // a stop was asked; the copy ends after the current track
+        Offered,        // a pull's end, with the offer to read a box of disks
+        WaitingForDisk, // a box waits for the next disk; Закончить ends it
+        ReadingBoxDisk, // a disk of the box is read; Cancel stops that disk only
+        EndingBox,      // the box ends once the disk being read has stopped
+        Finished,       // the copy is over; Close ends the program
+    };
+
     struct Options {
         QString title;
         bool askBeforeCancel = false; // a stopped write leaves the disk partly written
         bool closeWhenDone = false;
-        std::function<void()> cancelCopy{}; // tells the copy to stop between tracks
+        std::function<void()> stopCopy{}; // tells the copy to stop between tracks
+    };
+
+    // How the user drives a box of disks, once offered: the answer to the offer (false also
+    // when the window is closed instead), reading the disk in the drive although it looks like
+    // the one read last, stopping the disk being read, and ending the box.
+    struct BoxControls {
+        std::function<void(bool)> answer;
+        std::function<void()> readSameDisk;
+        std::function<void()> stopDisk;
+        std::function<void()> endBox;
     };
 
     explicit ProgressWindow(const Options& options, QWidget* parent = nullptr);
 
-    void SetGeometry(const DiskGeometry& geometry);
-    // Tracks a second pass keeps from the earlier image: done already, and not counted in
-    // the progress, which then counts the tracks read again.
-    void TracksKept(const std::vector<TrackPosition>& kept);
-    void SetStep(const QString& step);
-    void TrackStarted(TrackPosition position, const QString& step);
-    void TrackRetried(TrackPosition position);
-    void TrackFinished(TrackPosition position, TrackMap::State state);
-    // A problem as it happens. At the end, what was said of a track while it was read gives
-    // way to the track's one line of its final outcome (TrackOutcome).
-    void AddProblem(const QString& problem, std::optional<TrackPosition> track = std::nullopt);
-    void TrackOutcome(TrackPosition track, const QString& outcome);
-    // What the lost sectors cost the files, shown under the verdict at the end.
-    void ShowDamage(const QStringList& lines);
-    // The files on the disk, by its catalogue; `damaged` names those a bad sector hurt.
-    void ShowFiles(const std::vector<CatalogueRow>& files, const QStringList& damaged);
-    void Finish(bool succeeded, const QString& summary, const QString& result);
+    TrackPanel& Tracks() const { return *tracks_; }
+    ProblemsPanel& Problems() const { return *problems_; }
 
-    // A box of disks. At the end of a pull that made an image, "Читать следующие диски" beside
-    // "Закрыть" offers it; `answer` hears the choice once (false also when the window is
-    // closed instead). In box mode the window waits for each next disk, saying where it goes,
-    // reads it as a pull of its own and lists every disk read; "Закончить" (or closing the
-    // window) ends the box through `endBox`, and Cancel during a disk stops that disk only.
-    struct BoxControls {
-        std::function<void()> readSameDisk;
-        std::function<void()> endBox;
-    };
-    void OfferBox(const QString& nextImage, std::function<void(bool)> answer,
-                  BoxControls controls);
-    void BoxWaiting(const QString& text, bool sameDiskIn);
+    // The end of the copy, or of the box.
+    void Finish(const EndReport& report);
+    // After a closing Finish(): closes the window after `seconds`, counting them down on Close
+    // ("Закрыть (5)"); a click on Close still closes it at once.
+    void CloseAfterCountdown(int seconds);
+
+    // The end of a pull that made an image, with "Читать следующие диски" beside Close.
+    void OfferBox(const EndReport& report, const QString& nextImage, BoxControls controls);
+    void BoxWaiting(const QString& step, bool sameDiskIn);
     void BoxDiskStarted(const QString& step);
-    // One disk's line of the box's record; `whole` false makes it stand out.
-    void BoxDiskDone(const QString& line, bool whole);
+    // One disk of the box read: its end heads the window, its verdict line goes into the
+    // record.
+    void BoxDiskDone(const EndReport& disk);
 
     // Stops the copy as if Cancel had been confirmed, and closes the window when it is over.
     void CancelAndClose();
 
+    Phase CurrentPhase() const { return phase_; }
+    // Whether the window asked the copy to stop (Cancel, or closing it).
     bool CancelWanted() const { return cancelWanted_; }
-    bool Finished() const { return finished_; }
-
-    TrackMap* Map() const { return map_; }
-    QProgressBar* Progress() const { return progress_; }
-    QListWidget* Problems() const { return problems_; }
-    QTableWidget* Files() const { return files_; }
-    QPlainTextEdit* Summary() const { return summary_; }
-    QLabel* Result() const { return result_; }
-    QLabel* Damage() const { return damage_; }
-    QPushButton* DetailButton() const { return detailButton_; }
-    QPushButton* Button() const { return button_; }
-    QPushButton* BoxButton() const { return boxButton_; }
-    QPushButton* SameDiskButton() const { return sameDiskButton_; }
-    QListWidget* BoxRecord() const { return boxRecord_; }
-    QLabel* Step() const { return step_; }
-    bool InBox() const { return inBox_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,43 +84,31 @@ protected:
 private:
     enum class Answer { Stop, GoOn, CopyEnded };
 
+    void Enter(Phase phase);
+    void UpdateControls();
+    void ShowEnd(const EndReport& report);
     void ButtonClicked();
     void AnswerBox(bool box);
     void EndBox();
     Answer ConfirmCancel();
-    void RequestCancel();
-    void ShowTimes();
+    void RequestStop();
     void FitToContents();
-    void FoldTrackProblems();
+    bool Over() const { return phase_ == Phase::Offered || phase_ == Phase::Finished; }
 
     Options options_;
-    TrackMap* map_;
-    QProgressBar* progress_;
-    QLabel* step_;
-    QLabel* times_;
-    QGroupBox* problemsBox_;
-    QListWidget* problems_;
-    QGroupBox* filesBox_;
-    QTableWidget* files_;
-    QPlainTextEdit* summary_;
-    QPushButton* detailButton_;
-    QLabel* result_;
-    QLabel* damage_;
+    ReportPanel* report_;
+    TrackPanel* tracks_;
+    ProblemsPanel* problems_;
+    SummaryPanel* summary_;
+    BoxPanel* box_;
     QPushButton* button_;
     QPushButton* boxButton_;
     QPushButton* sameDiskButton_;
-    QGroupBox* boxBox_;
-    QListWidget* boxRecord_;
-    std::function<void(bool)> boxAnswer_; // while the box is offered
-    BoxControls boxControls_;
-    std::map<int, QString> trackOutcomes_; // by track, what Finish folds its problems into
-    bool inBox_ = false;
-    bool waitingForDisk_ = false;
-    QTimer* clock_;
     QPointer<QMessageBox> question_; // the stop question, while it is open
-    QElapsedTimer elapsed_;
-    int tracksDone_ = 0;
-    bool finished_ = false;
-    bool closeWhenDone_ = false;
-    bool cancelWanted_ = false;
+
+    Phase phase_ = Phase::Copying;
+    BoxControls boxControls_;
+    bool sameDiskIn_ = false;    // waiting, with the disk read last in the drive
+    bool cancelWanted_ = false;  // since the copy, or the box's disk, began
+    bool closeWhenOver_ = false; // a close was asked while the copy ran
 };

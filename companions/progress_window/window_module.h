@@ -5,21 +5,38 @@
 #include "tool_command_line.h"
 
 #include <cstdint>
+#include <string>
 
 // What a companion program and its progress window module agree on. The module is only a
-// window: the program owns the copy and hands the module what to show and a way to run it.
+// window: the program owns the copy and hands the module what to show and the copy to run.
 //
 // Both sides are built from one source tree and installed together. The version guards against
-// a module left over from another build; it changes whenever this struct or the copy events
+// a module left over from another build; it changes whenever these types or the copy events
 // (copy_events.h) change.
-inline constexpr std::uint32_t kWindowModuleVersion = 5;
+inline constexpr std::uint32_t kWindowModuleVersion = 6;
 
 // How a copy ended, beside its exit code.
 struct CopyEnd {
-    const char* failure = ""; // the failure's message, empty when there is none
+    std::string failure; // the failure's message, empty when there is none
     // Refused because another program holds the drive: nothing was done, so the window
     // closes by itself after a few seconds.
     bool driveBusy = false;
+};
+
+// The copy the program hands its window.
+class WindowedCopy {
+public:
+    // Runs the whole copy on the calling thread (the window's copy thread), reporting to
+    // `observer`, and returns its exit code, with how it ended in `end`. A pull given a `box`
+    // may go on as a box of disks (disk_box.h).
+    virtual int Run(CopyObserver& observer, BoxHost* box, CopyEnd& end) = 0;
+    // Stops the copy between two tracks (the window's Cancel, closing the window).
+    virtual void Stop() = 0;
+    // Whether the copy was asked to stop, by the window or by a signal.
+    virtual bool StopRequested() const = 0;
+
+protected:
+    ~WindowedCopy() = default;
 };
 
 struct WindowRun {
@@ -31,18 +48,7 @@ struct WindowRun {
     const char* title = "";
     // Set when the arguments were wrong: the window shows it instead of running a copy.
     const char* usageError = nullptr;
-    // Runs the whole copy on the calling thread (the module's copy thread), reporting to
-    // `observer`, and returns its exit code, with how it ended in `end`; the failure's text
-    // lives in `context` until the module returns. A pull given a `box` may go on as a box of
-    // disks (disk_box.h).
-    int (*runCopy)(void* context, CopyObserver& observer, BoxHost* box, CopyEnd* end) = nullptr;
-    void* context = nullptr;
-    // The program's one cancel flag, which its signal handlers set too: the copy stops between
-    // tracks once it is set.
-    bool (*cancelRequested)() = nullptr;
-    void (*requestCancel)() = nullptr;
-    // Clears the flag once a cancel has stopped one disk of a box, which then goes on.
-    void (*forgetCancel)() = nullptr;
+    WindowedCopy* copy = nullptr;
 };
 
 // The module's entry point, looked up by this name. It returns the copy's exit code once the

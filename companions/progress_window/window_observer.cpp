@@ -2,8 +2,11 @@
 
 #include "box_messages.h"
 #include "copy_messages.h"
+#include "problems_panel.h"
 #include "progress_window.h"
+#include "track_panel.h"
 #include "verdict_messages.h"
+#include "window_messages.h"
 
 #include <QMetaObject>
 
@@ -11,11 +14,24 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
+QString Joined(const std::vector<std::string>& lines) {
+    QStringList joined;
     for (const std::string& line : lines)
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
+        joined << Text(line);
+    return joined.join('\n');
+}
+
+QStringList Texts(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << Text(line);
+    return texts;
+}
+
+TrackMap::State StateOf(const TrackOutcome& outcome) {
+    if (!outcome.verified || !outcome.badSectors.empty())
+        return TrackMap::State::Bad;
+    return outcome.tries > 1 ? TrackMap::State::Retried : TrackMap::State::Good;
 }
 
 } // namespace
@@ -32,160 +48,161 @@ void WindowObserver::Post(Update update) {
         Qt::QueuedConnection);
 }
 
+EndReport WindowObserver::Report() const {
+    const std::lock_guard lock(mutex_);
+    return report_;
+}
+
 void WindowObserver::PushPreviewed(const PushPreview& preview) {
-    const std::string step = Joined(PushPreviewLines(preview));
-    const auto warnings = PushPreviewWarnings(preview);
+    const QString step = Joined(PushPreviewLines(preview));
+    const QStringList warnings = Texts(PushPreviewWarnings(preview));
     Post([step, warnings](ProgressWindow& w) {
-        w.SetStep(Text(step));
-        for (const auto& line : warnings)
-            w.AddProblem(Text(line));
+        w.Tracks().SetStep(step);
+        for (const QString& line : warnings)
+            w.Problems().Add(line);
     });
 }
 
 void WindowObserver::RateFound(DataRate asked, DataRate found) {
-    const auto lines = RateFoundLines(asked, found);
+    const QStringList lines = Texts(RateFoundLines(asked, found));
     const bool problem = asked != found || found == DataRate::Kbps500;
     Post([lines, problem](ProgressWindow& w) {
-        w.SetStep(Text(lines.front()));
+        w.Tracks().SetStep(lines.front());
         if (problem)
-            for (const auto& line : lines)
-                w.AddProblem(Text(line));
+            for (const QString& line : lines)
+                w.Problems().Add(line);
     });
 }
 
 void WindowObserver::BlankDisk(const BlankDiskReport& report) {
-    const auto lines = BlankDiskLines(report);
+    const QStringList lines = Texts(BlankDiskLines(report));
     Post([lines](ProgressWindow& w) {
-        w.SetStep(Text(lines.front()));
-        for (std::size_t i = 1; i < lines.size(); ++i)
-            w.AddProblem(Text(lines[i]));
+        w.Tracks().SetStep(lines.front());
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            w.Problems().Add(lines[i]);
     });
 }
 
 void WindowObserver::GeometryFound(const GeometryReport& report) {
-    const auto lines = GeometryLines(report);
-    const auto problems = GeometryProblems(report);
-    const DiskGeometry geometry = report.geometry;
-    Post([lines, problems, geometry](ProgressWindow& w) {
-        w.SetGeometry(geometry);
-        w.SetStep(Text(Joined(lines)));
-        for (const auto& line : problems)
-            w.AddProblem(Text(line));
+    const QString step = Joined(GeometryLines(report));
+    const QStringList problems = Texts(GeometryProblems(report));
+    Post([step, problems, geometry = report.geometry](ProgressWindow& w) {
+        w.Tracks().SetGeometry(geometry);
+        w.Tracks().SetStep(step);
+        for (const QString& line : problems)
+            w.Problems().Add(line);
     });
 }
 
 void WindowObserver::SecondPassPlanned(const SecondPassPlan& plan) {
-    const std::string step = Joined(SecondPassPlanLines(plan));
+    const QString step = Joined(SecondPassPlanLines(plan));
     Post([kept = plan.tracksKept, step](ProgressWindow& w) {
-        w.TracksKept(kept);
-        w.SetStep(Text(step));
+        w.Tracks().TracksKept(kept);
+        w.Tracks().SetStep(step);
     });
 }
 
 void WindowObserver::SecondPassRefused(const SecondPassRefusal& refusal) {
-    const std::string line = SecondPassRefusedLine(refusal);
+    const QString line = Text(SecondPassRefusedLine(refusal));
     Post([line](ProgressWindow& w) {
-        w.SetStep(Text(line));
-        w.AddProblem(Text(line));
+        w.Tracks().SetStep(line);
+        w.Problems().Add(line);
     });
 }
 
 void WindowObserver::SectorChanged(const ChangedSector& sector) {
-    const std::string line = SectorChangedLine(sector);
-    Post([line](ProgressWindow& w) { w.AddProblem(Text(line)); });
+    const QString line = Text(SectorChangedLine(sector));
+    Post([line](ProgressWindow& w) { w.Problems().Add(line); });
 }
 
 void WindowObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {
-    const std::string line = HeadConventionLine(asked, found);
+    const QString line = Text(HeadConventionLine(asked, found));
     Post([line, differs = asked != found](ProgressWindow& w) {
-        w.SetStep(Text(line));
+        w.Tracks().SetStep(line);
         if (differs)
-            w.AddProblem(Text(line));
+            w.Problems().Add(line);
     });
 }
 
 void WindowObserver::TrackStarted(TrackPosition position, int logicalTrack) {
-    const std::string step =
-        "Дорожка " + std::to_string(logicalTrack) + " (" + TrackName(position) + ")…";
-    Post([position, step](ProgressWindow& w) { w.TrackStarted(position, Text(step)); });
+    const QString step = TrackStep(logicalTrack, Text(TrackName(position)));
+    Post([position, step](ProgressWindow& w) { w.Tracks().TrackStarted(position, step); });
 }
 
 void WindowObserver::Retry(TrackPosition position, int attempt, bool afterReseek) {
-    const std::string line = RetryLine(position, attempt, afterReseek);
+    const QString line = Text(RetryLine(position, attempt, afterReseek));
     Post([position, line](ProgressWindow& w) {
-        w.TrackRetried(position);
-        w.AddProblem(Text(line), position);
+        w.Tracks().TrackRetried(position);
+        w.Problems().Add(line, position);
     });
 }
 
 void WindowObserver::BadSectorFound(const BadSector& sector) {
-    const std::string line = BadSectorLine(sector);
-    Post([line, track = sector.track](ProgressWindow& w) { w.AddProblem(Text(line), track); });
+    const QString line = Text(BadSectorLine(sector));
+    Post([line, track = sector.track](ProgressWindow& w) { w.Problems().Add(line, track); });
 }
 
 void WindowObserver::TrackDone(const TrackOutcome& outcome) {
-    TrackMap::State state = TrackMap::State::Good;
-    if (!outcome.verified || !outcome.badSectors.empty())
-        state = TrackMap::State::Bad;
-    else if (outcome.tries > 1)
-        state = TrackMap::State::Retried;
-    const std::string line = TrackLine(outcome);
-    const std::string problem = TrackProblemLine(outcome);
-    Post([position = outcome.position, state, line, problem](ProgressWindow& w) {
-        w.TrackFinished(position, state);
-        w.SetStep(Text(line));
-        if (!problem.empty())
-            w.TrackOutcome(position, Text(problem));
+    const QString line = Text(TrackLine(outcome));
+    const QString problem = Text(TrackProblemLine(outcome));
+    Post([position = outcome.position, state = StateOf(outcome), line, problem](ProgressWindow& w) {
+        w.Tracks().TrackFinished(position, state);
+        w.Tracks().SetStep(line);
+        if (!problem.isEmpty())
+            w.Problems().TrackOutcome(position, problem);
     });
 }
 
 void WindowObserver::PullFinished(const PullSummary& summary) {
+    const std::lock_guard lock(mutex_);
     // The window shows the files in a table of their own, not as the console's listing.
-    summary_ = Joined(PullSummaryLines(summary, FileListing::Omitted));
-    verdict_ = PullVerdict(summary);
-    QStringList damaged, damage;
-    for (const std::string& name : summary.contents.DamagedNames())
-        damaged << Text(name);
-    for (const std::string& line : summary.contents.DamageText())
-        damage << Text(line);
-    if (damaged.isEmpty())
-        damage.clear(); // "Файлы целы: все 6." says nothing the verdict doesn't
-    Post([files = summary.contents.Files(), damaged, damage](ProgressWindow& w) {
-        w.ShowFiles(files, damaged);
-        w.ShowDamage(damage);
-    });
+    report_.summary = Joined(PullSummaryLines(summary, FileListing::Omitted));
+    report_.verdict = Text(PullVerdict(summary));
+    report_.files = summary.contents.Files();
+    report_.damaged = Texts(summary.contents.DamagedNames());
+    // "Файлы целы: все 6." says nothing the verdict doesn't.
+    report_.damage = report_.damaged.isEmpty() ? QStringList() : Texts(summary.contents.DamageText());
 }
 
 void WindowObserver::PushFinished(const PushSummary& summary) {
-    summary_ = PushSummaryLine(summary);
+    const std::lock_guard lock(mutex_);
+    report_.summary = Text(PushSummaryLine(summary));
 }
 
 void WindowObserver::BoxWaiting(const std::string& image, bool driveEmpty) {
-    const std::string line = BoxWaitingLine(image, driveEmpty);
-    Post([line](ProgressWindow& w) { w.BoxWaiting(Text(line), false); });
+    const QString line = Text(BoxWaitingLine(image, driveEmpty));
+    Post([line](ProgressWindow& w) { w.BoxWaiting(line, false); });
 }
 
 void WindowObserver::SameDiskInDrive(const std::string& image) {
-    const std::string line = SameDiskWindowLine(image);
-    Post([line](ProgressWindow& w) { w.BoxWaiting(Text(line), true); });
+    const QString line = Text(SameDiskWindowLine(image));
+    Post([line](ProgressWindow& w) { w.BoxWaiting(line, true); });
 }
 
 void WindowObserver::BoxDiskStarted(int number, const std::string& image) {
-    const std::string line = BoxDiskStartedLine(number, image);
-    Post([line](ProgressWindow& w) { w.BoxDiskStarted(Text(line)); });
+    const QString line = Text(BoxDiskStartedLine(number, image));
+    {
+        const std::lock_guard lock(mutex_);
+        report_ = {};
+    }
+    Post([line](ProgressWindow& w) { w.BoxDiskStarted(line); });
 }
 
 void WindowObserver::BoxDiskDone(const BoxDisk& disk) {
-    const std::string line = BoxDiskLine(disk);
-    Post([line, whole = disk.code == ExitCode::Done](ProgressWindow& w) {
-        w.BoxDiskDone(Text(line), whole);
-    });
+    EndReport end;
+    {
+        const std::lock_guard lock(mutex_);
+        end.files = report_.files;
+        end.damaged = report_.damaged;
+    }
+    end.succeeded = disk.code == ExitCode::Done;
+    end.verdict = Text(BoxDiskLine(disk));
+    Post([end](ProgressWindow& w) { w.BoxDiskDone(end); });
 }
 
 void WindowObserver::BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) {
     const auto record = BoxRecordLines(disks, code);
-    summary_ = Joined(record);
-    verdict_ = record.front() + " " + record.back();
+    const std::lock_guard lock(mutex_);
+    report_.summary = Joined(record);
+    report_.verdict = Text(record.front() + " " + record.back());
 }
-
-std::string WindowObserver::Summary() const { return summary_; }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "copy_events.h"
+#include "end_report.h"
 
 #include <QPointer>
+#include <mutex>
 
 class ProgressWindow;
 
 // Hands a copy's events, which come on the copy's own thread, to the progress window on the
-// GUI thread. The console's texts are reused, so both say the same.
+// GUI thread, and gathers what the end will report. The console's texts are reused, so both
+// say the same.
 class WindowObserver final : public CopyObserver {
 public:
     explicit WindowObserver(ProgressWindow& window);
@@ -32,16 +35,14 @@ public:
     void BoxDiskDone(const BoxDisk& disk) override;
     void BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) override;
 
-    // The summary lines of the finished copy, once one of the *Finished events came.
-    std::string Summary() const;
-    // The verdict line of the finished pull or box; empty before one ended.
-    std::string Verdict() const { return verdict_; }
+    // What the events so far give the end to report (CompletedEndReport completes it).
+    EndReport Report() const;
 
 private:
     template <typename Update>
     void Post(Update update);
 
     QPointer<ProgressWindow> window_;
-    std::string summary_; // written on the copy's thread, read after it ended
-    std::string verdict_;
+    mutable std::mutex mutex_;
+    EndReport report_; // written on the copy's thread, read on the GUI thread
 };

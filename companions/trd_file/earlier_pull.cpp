@@ -2,6 +2,7 @@
 
 #include "file_replacement.h"
 #include "read_from_start.h"
+#include "write_whole.h"
 
 #include "trd_file_messages.h"
 
@@ -81,28 +82,15 @@ std::variant<UnreadSidecar, EarlierPullUnusable> ReadSidecar(const std::string& 
     return std::get<UnreadSidecar>(parsed);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            return false;
-        }
-        done += std::size_t(written);
-    }
-    return true;
-}
 
 // The list is written under no name and put in place in one step (a temporary name must never
 // be the one that is too long).
 void WriteAtomically(const std::string& path, const std::string& text, mode_t mode) {
     FileReplacement list;
     int error = list.Create(FolderOf(path), mode);
-    if (error == 0 && !WriteAll(list.Descriptor(), text)) {
-        error = errno;
+    if (error == 0) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        error = WriteWholeAt(list.Descriptor(), 0, std::span(bytes, text.size()));
     }
     if (error == 0) {
         error = list.PutInPlaceOf(path);

@@ -3,6 +3,7 @@
 #include "commit_lock.h"
 #include "image_target.h"
 #include "trd_file_messages.h"
+#include "write_whole.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -37,17 +38,8 @@ ImageReplacement::ImageReplacement(std::string targetPath, ExistingTarget existi
 }
 
 void ImageReplacement::WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = pwrite(replacement_.Descriptor(), bytes.data() + done,
-                                       bytes.size() - done, off_t(offset + done));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            ThrowWriteError("записать", errno);
-        }
-        done += std::size_t(written);
+    if (const int error = WriteWholeAt(replacement_.Descriptor(), off_t(offset), bytes)) {
+        ThrowWriteError("записать", error);
     }
 }
 

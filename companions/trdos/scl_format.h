@@ -19,7 +19,7 @@ inline constexpr int kSclHeaderSize = 14;
 
 // What fits on a fresh 80 x 2 disk: the catalogue's 128 entries, and every track but track 0.
 inline constexpr int kSclMaxFiles = kCatalogueEntries;
-inline constexpr int kSclMaxSectors = (80 * 2 - 1) * kSectorsPerTrack;
+inline constexpr int kSclMaxSectors = (kStandardCylinders * kStandardSides - 1) * kSectorsPerTrack;
 
 struct SclFile {
     CatalogueEntry header;              // firstSector and firstTrack are 0: SCL has none

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr DiskGeometry kSclDisk{80, 2};
+constexpr DiskGeometry kSclDisk = kDefaultGeometry;
 constexpr std::uint8_t kSclDiskType = 0x16;
 
 } // namespace

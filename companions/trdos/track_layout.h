@@ -19,8 +19,5 @@ TrackPosition PositionOfLogicalTrack(int logicalTrack, const DiskGeometry& geome
 // Byte offset of sector 1..16 of a track in a .trd image.
 std::size_t ImageOffset(TrackPosition position, int sector, const DiskGeometry& geometry);
 
-// The order sector numbers follow one another around a track.
-enum class Interleave { OneToOne, TwoToOne };
-
-// 2:1 is what TR-DOS FORMAT writes: 1,9,2,10,...,8,16.
+// The sector numbers in the order they follow one another around a track.
 std::array<int, kSectorsPerTrack> PhysicalSectorOrder(Interleave interleave);

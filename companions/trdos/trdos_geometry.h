@@ -1,14 +1,11 @@
 #pragma once
 
+#include "trdos_format.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-
-// Every TR-DOS track holds 16 sectors of 256 bytes, numbered 1..16.
-inline constexpr int kSectorsPerTrack = 16;
-inline constexpr int kSectorSize = 256;
-inline constexpr int kTrackSize = kSectorsPerTrack * kSectorSize;
 
 // Cylinders and sides of a disk, as the disk type byte gives them.
 struct DiskGeometry {
@@ -21,7 +18,7 @@ struct DiskGeometry {
 };
 
 // Used when a disk has no valid disk-info sector: the common TR-DOS disk.
-inline constexpr DiskGeometry kDefaultGeometry{80, 2};
+inline constexpr DiskGeometry kDefaultGeometry{kStandardCylinders, kStandardSides};
 
 // The disk type byte: 0x16 = 80 cylinders 2 sides, 0x17 = 40/2, 0x18 = 80/1, 0x19 = 40/1.
 std::optional<DiskGeometry> GeometryFromDiskType(std::uint8_t type);

@@ -108,7 +108,7 @@ bool LinuxFloppyDrive::Reachable(const TrackAddress& address) const {
     return doubleStep &&
            address.idCylinder <
                AddressableCylinders({DataRate::Kbps250, HeadLayout::OneHead, *doubleStep,
-                                     Interleave::TwoToOne, driveTracks_});
+                                     kFormatInterleave, driveTracks_});
 }
 
 void LinuxFloppyDrive::Use(const GeometryChoice& choice) {
@@ -149,7 +149,7 @@ void LinuxFloppyDrive::StartFreshPass(off_t track) {
 }
 
 Interleave LinuxFloppyDrive::CurrentInterleave() const {
-    return geometry_ ? geometry_->interleave : Interleave::TwoToOne;
+    return geometry_ ? geometry_->interleave : kFormatInterleave;
 }
 
 bool LinuxFloppyDrive::ReadDirect(off_t offset, std::span<std::uint8_t> into) {
@@ -404,7 +404,7 @@ DiskChange LinuxFloppyDrive::LookForDiskChange() {
     // sense the format itself: reads of block 0 in PC formats, one at 300 kbit/s in a 1.2 MB
     // drive. So a geometry is set again before the flush that clears FD_DISK_CHANGED.
     const GeometryChoice last = geometry_.value_or(
-        GeometryChoice{DataRate::Kbps250, HeadLayout::TwoHeads, false, Interleave::TwoToOne,
+        GeometryChoice{DataRate::Kbps250, HeadLayout::TwoHeads, false, kFormatInterleave,
                        driveTracks_});
     geometry_.reset();
     Use(last);

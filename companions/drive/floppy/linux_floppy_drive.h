@@ -43,6 +43,9 @@ public:
     bool IsWriteProtected() override;
     void Finish() override;
     DiskChange CheckDiskChange() override;
+    // As far as the driver lets a geometry reach: the drive type's tracks (83 for 3.5" and
+    // 1.2 MB drives, 40 for 360 KB ones). More needs FDSETDRVPRM, which only root may call.
+    int CylindersReachable() const override { return driveTracks_; }
     std::chrono::milliseconds DiskChangeInterval() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "drive_messages.h"
 #include "dsk_layout.h"
 #include "read_from_start.h"
+#include "write_whole.h"
 #include "standin_messages.h"
 #include "system_error_text.h"
 
@@ -84,21 +85,6 @@ void ReadWhole(DriveLetter letter, const std::string& path, OpenedFile& file) {
     file.bytes.resize(std::size_t(got)); // cut short meanwhile: the check sees what there is
 }
 
-// Writes all the bytes to `to`; 0 or the errno value of what failed.
-int WriteAll(int to, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(to, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            return errno;
-        }
-        done += std::size_t(written);
-    }
-    return 0;
-}
 
 // A file libdsk could not open for a reason of the system's is said as such, not as a file
 // that is no disk image; `opened` is the file libdsk was given, `path` the stand-in.
@@ -198,7 +184,7 @@ void StandInDrive::MakeCopy(const std::vector<std::uint8_t>& bytes) {
     auto copy = std::make_unique<FileReplacement>();
     copyError_ = copy->Create(FolderOf(path_), info.st_mode & 07777);
     if (copyError_ == 0) {
-        copyError_ = WriteAll(copy->Descriptor(), bytes);
+        copyError_ = WriteWholeAt(copy->Descriptor(), 0, bytes);
     }
     if (copyError_ == 0) {
         copy_ = std::move(copy);

@@ -1,5 +1,5 @@
 // The copy procedures over a modelled disk, for what a libdsk image can't show.
-#include "atomic_trd_writer.h"
+#include "pull_target.h"
 #include "copy_failure.h"
 #include "file_bytes.h"
 #include "fake_drive.h"
@@ -17,16 +17,16 @@ namespace {
 
 const auto kNeverCancel = [] { return false; };
 
-struct PulledDisk {
+struct PullOutcome {
     PullSummary summary;
     std::vector<std::uint8_t> image;
 };
 
-PulledDisk Pull(FakeDrive& drive, PullRequest request, RecordingObserver& observer) {
+PullOutcome Pull(FakeDrive& drive, PullRequest request, RecordingObserver& observer) {
     ScratchFolder folder;
-    AtomicTrdWriter writer(folder.Path("disk.trd"));
-    PulledDisk pulled;
-    pulled.summary = PullDisk(drive, request, writer, observer, kNeverCancel);
+    PullTarget target(folder.Path("disk.trd"));
+    PullOutcome pulled;
+    pulled.summary = PullDisk(drive, request, target, observer, kNeverCancel);
     pulled.image = ReadFileBytes(folder.Path("disk.trd"));
     return pulled;
 }
@@ -53,7 +53,7 @@ TEST_P(ConventionFallback, ReadsEverySectorAndSaysWhichConventionTheDiskUses) {
     drive.Format({.geometry{4, 2}, .convention = c.onDisk}, trd);
     RecordingObserver observer;
 
-    const PulledDisk pulled = Pull(drive, {c.asked, DataRate::Kbps250}, observer);
+    const PullOutcome pulled = Pull(drive, {c.asked, DataRate::Kbps250}, observer);
 
     // The fake has 4 cylinders; the type byte says 80, so the rest is unreadable.
     EXPECT_TRUE(std::equal(trd.begin(), trd.end(), pulled.image.begin()));
@@ -86,7 +86,7 @@ TEST(ConventionFallback, SwitchesOnceAndDoesNotTryTheAskedOneOnEveryLaterTrack) 
     FakeDrive drive;
     drive.Format({.convention = HeadConvention::Pc}, trd);
     RecordingObserver observer;
-    const PulledDisk pulled = Pull(drive, {HeadConvention::TrDos, DataRate::Kbps250}, observer);
+    const PullOutcome pulled = Pull(drive, {HeadConvention::TrDos, DataRate::Kbps250}, observer);
     EXPECT_EQ(pulled.image, trd);
     // 160 tracks plus the single read with head byte 0 on the first side-1 track.
     EXPECT_EQ(drive.trackReads, 161);
@@ -110,7 +110,7 @@ TEST_P(RateProbing, ReadsAtTheRateTheDiskIsRecordedAt) {
     FakeDrive drive;
     drive.Format({.rate = c.recorded}, trd);
     RecordingObserver observer;
-    const PulledDisk pulled = Pull(drive, {HeadConvention::TrDos, c.asked}, observer);
+    const PullOutcome pulled = Pull(drive, {HeadConvention::TrDos, c.asked}, observer);
     EXPECT_EQ(pulled.image, trd);
     EXPECT_EQ(pulled.summary.rate, c.recorded);
     EXPECT_TRUE(observer.Saw(c.event));
@@ -127,9 +127,9 @@ TEST(RateProbing, NothingAtAnyRateIsADriveProblem) {
     FakeDrive drive;
     RecordingObserver observer;
     ScratchFolder folder;
-    AtomicTrdWriter writer(folder.Path("disk.trd"));
+    PullTarget target(folder.Path("disk.trd"));
     try {
-        PullDisk(drive, {}, writer, observer, kNeverCancel);
+        PullDisk(drive, {}, target, observer, kNeverCancel);
         FAIL() << "a blank disk was read";
     } catch (const CopyFailure& failure) {
         EXPECT_EQ(failure.Code(), ExitCode::DriveProblem);
@@ -160,7 +160,7 @@ TEST_P(TrackRetries, RereadUntilGoodOrGiveUpAfterSevenReads) {
     drive.Format(TestDisk{}, trd);
     drive.tracks[{5, 0}].crcFailuresLeft[3] = c.crcFailures;
     RecordingObserver observer;
-    const PulledDisk pulled = Pull(drive, {}, observer);
+    const PullOutcome pulled = Pull(drive, {}, observer);
 
     EXPECT_EQ(drive.recalibrations, c.recalibrations);
     EXPECT_TRUE(observer.Saw("done 5/0 good " + std::to_string(c.bad ? 15 : 16) + " tries " +

@@ -4,7 +4,7 @@
 #include "disk_info_sector.h"
 #include "fake_drive.h"
 #include "file_bytes.h"
-#include "pull_into_image.h"
+#include "pull_disk.h"
 #include "scratch_folder.h"
 #include "test_disk.h"
 #include "unread_list_header.h"

@@ -109,6 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                  .diskType = 0x18,
                  .outputParts = {"80 цилиндров, 1 сторона", "Дорожка 79 (цилиндр 79, сторона 0)",
                                  "не нужна (одна сторона)"}},
+        // Formatted past the 80 cylinders its type says, for the space: read as far as it goes.
+        PullCase{.name = "EightyThreeCylinders",
+                 .disk = {.geometry{83, 2}},
+                 .diskType = 0x16,
+                 .outputParts = {"Тип диска 0x16: 80 цилиндров, 2 стороны, но диск размечен "
+                                 "дальше: на диске 83 цилиндра",
+                                 "Дорожка 165 (цилиндр 82, сторона 1): 16/16",
+                                 "2656 секторов из 2656", "На диске 83 цилиндра, больше 80"}},
+        PullCase{.name = "EightyFourCylindersOneSide",
+                 .disk = {.geometry{84, 1}},
+                 .diskType = 0x18,
+                 .outputParts = {"на диске 84 цилиндра", "Дорожка 83 (цилиндр 83, сторона 0)"}},
         PullCase{.name = "Forty40SingleSided",
                  .disk = {.geometry{40, 1}},
                  .diskType = 0x19,

@@ -319,8 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
             .wholeDiskRead = false},
         SclPullRefusalCase{
             .name = "FilePastTheEndOfTheDisk",
+            // Past the 84 cylinders a disk may have, as far as any drive reads one.
             .fixture = {.files = {{.name = "boot", .type = 'B', .param1 = 100, .param2 = 100},
-                                  {.name = "LONG", .sectors = 40, .at = 2530}}},
+                                  {.name = "LONG", .sectors = 40, .at = 2670}}},
             .says = {"образ SCL не сделать: файл LONG.C выходит за конец диска",
                      "сохраните диск в образ .trd"},
             .wholeDiskRead = true}),

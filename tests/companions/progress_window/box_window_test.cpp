@@ -1,13 +1,11 @@
 // A box of disks in the progress window: the real pull on an EDSK stand-in drive, its disk
 // swapped by putting another file in its place, the window's buttons clicked as a user would.
-#include "copy_messages.h"
 #include "edsk_writer.h"
 #include "file_bytes.h"
-#include "progress_window.h"
 #include "run_copy.h"
 #include "scratch_folder.h"
-#include "window_box_host.h"
-#include "window_observer.h"
+#include "window_parts.h"
+#include "window_session.h"
 #include "window_test_main.h"
 
 #include <QLabel>
@@ -28,8 +26,28 @@ void PutIn(const ScratchFolder& folder, const std::vector<std::uint8_t>& content
 }
 
 QString RecordLine(const ProgressWindow& window, int row) {
-    return window.BoxRecord()->item(row)->text();
+    return BoxRecord(window)->item(row)->text();
 }
+
+// The pull the program runs in its window, stopped through a flag of the test's own where the
+// program has its cancel flag.
+class TestPull final : public WindowedCopy {
+public:
+    explicit TestPull(CopyRequest request) : request_(std::move(request)) {}
+
+    int Run(CopyObserver& observer, BoxHost* box, CopyEnd& end) override {
+        const CopyResult result = RunCopy(ToolKind::Read, request_, observer,
+                                          [this] { return bool(stop_); }, box);
+        end.failure = result.failure;
+        return int(result.code);
+    }
+    void Stop() override { stop_ = true; }
+    bool StopRequested() const override { return stop_; }
+
+private:
+    CopyRequest request_;
+    std::atomic<bool> stop_ = false;
+};
 
 } // namespace
 
@@ -48,61 +66,42 @@ private slots:
         setenv("TRDOS_DRIVE_A", folder.Path("disk.dsk").c_str(), 1);
         setenv("TRDOS_STANDIN_TRACK_DELAY_MS", "5", 1);
 
-        std::atomic<bool> cancel = false, windowCancelled = false;
-        ProgressWindow window({"pullimg.exe: A: -> box.trd", false, false, [&] {
-                                   windowCancelled = true;
-                                   cancel = true;
-                               }});
-        window.show();
-        WindowObserver observer(window);
-        const auto showResult = [&](ExitCode code) {
-            window.Finish(code == ExitCode::Done, QString::fromStdString(observer.Summary()),
-                          QString::fromStdString(ResultInWords(ToolKind::Read, code)));
-        };
-        // The program hands the window a plain function to clear its cancel flag.
-        static std::atomic<bool>* forget = nullptr;
-        forget = &cancel;
-        WindowBoxHost box(window, showResult, windowCancelled, [] { *forget = false; });
-        const CopyRequest request{DriveLetter::A, HeadConvention::TrDos, DataRate::Kbps250,
-                                  folder.Path("box.trd")};
-        CopyResult result;
-        std::thread copy([&] {
-            result = RunCopy(ToolKind::Read, request, observer, [&] { return bool(cancel); },
-                             &box);
-        });
+        TestPull pull({DriveLetter::A, HeadConvention::TrDos, DataRate::Kbps250,
+                       folder.Path("box.trd")});
+        WindowSession session(pull, ToolKind::Read, "pullimg.exe: A: -> box.trd", false);
+        const ProgressWindow& window = session.Window();
+        session.Start();
 
-        QTRY_VERIFY_WITH_TIMEOUT(window.BoxButton()->isVisible(), 20000);
-        QCOMPARE(window.Button()->text(), QString("Закрыть"));
-        QTest::mouseClick(window.BoxButton(), Qt::LeftButton);
-        QTRY_VERIFY(window.Step()->text().contains("box-002.trd"));
-        QCOMPARE(window.Button()->text(), QString("Закончить"));
+        QTRY_VERIFY_WITH_TIMEOUT(BoxButton(window)->isVisible(), 20000);
+        QCOMPARE(Button(window)->text(), QString("Закрыть"));
+        QTest::mouseClick(BoxButton(window), Qt::LeftButton);
+        QTRY_VERIFY(Step(window)->text().contains("box-002.trd"));
+        QCOMPARE(Button(window)->text(), QString("Закончить"));
 
         PutIn(folder, second);
-        QTRY_COMPARE_WITH_TIMEOUT(window.BoxRecord()->count(), 2, 20000);
-        QTRY_VERIFY(window.Step()->text().contains("box-003.trd"));
+        QTRY_COMPARE_WITH_TIMEOUT(BoxRecord(window)->count(), 2, 20000);
+        QTRY_VERIFY(Step(window)->text().contains("box-003.trd"));
 
         PutIn(folder, cancelled);
-        QTRY_COMPARE_WITH_TIMEOUT(window.Button()->text(), QString("Отмена"), 10000);
-        QTRY_VERIFY(window.Progress()->value() >= 3);
-        QTest::mouseClick(window.Button(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(window.BoxRecord()->count(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Button(window)->text(), QString("Отмена"), 10000);
+        QTRY_VERIFY(Progress(window)->value() >= 3);
+        QTest::mouseClick(Button(window), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(BoxRecord(window)->count(), 3, 10000);
         QVERIFY2(RecordLine(window, 2).contains("прерван"), qPrintable(RecordLine(window, 2)));
-        QCOMPARE(window.BoxRecord()->item(2)->foreground().color(),
+        QCOMPARE(BoxRecord(window)->item(2)->foreground().color(),
                  TrackMap::ColorOf(TrackMap::State::Bad));
         // Still waiting, for the same name.
-        QTRY_VERIFY(window.Step()->text().contains("box-003.trd"));
-        QCOMPARE(window.Button()->text(), QString("Закончить"));
+        QTRY_VERIFY(Step(window)->text().contains("box-003.trd"));
+        QCOMPARE(Button(window)->text(), QString("Закончить"));
 
         PutIn(folder, third);
-        QTRY_COMPARE_WITH_TIMEOUT(window.BoxRecord()->count(), 4, 20000);
-        QTRY_VERIFY(window.Button()->isEnabled() && window.Button()->text() == "Закончить");
-        QTest::mouseClick(window.Button(), Qt::LeftButton);
-        copy.join();
-        showResult(result.code);
+        QTRY_COMPARE_WITH_TIMEOUT(BoxRecord(window)->count(), 4, 20000);
+        QTRY_VERIFY(Button(window)->isEnabled() && Button(window)->text() == "Закончить");
+        QTest::mouseClick(Button(window), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Button(window)->text(), QString("Закрыть"), 10000);
 
-        QCOMPARE(int(result.code), int(ExitCode::Cancelled));
-        QCOMPARE(window.Button()->text(), QString("Закрыть"));
-        QVERIFY(window.BoxRecord()->isVisible());
+        QCOMPARE(session.Wait(), int(ExitCode::Cancelled));
+        QVERIFY(BoxRecord(window)->isVisible());
         QVERIFY(RecordLine(window, 0).startsWith("Диск 1: box.trd"));
         QVERIFY(RecordLine(window, 3).startsWith("Диск 4: box-003.trd"));
         QVERIFY(ReadFileBytes(folder.Path("box.trd")) == first);
@@ -120,11 +119,11 @@ private slots:
         for (const bool closesByItself : {false, true}) {
             ProgressWindow window({"pullimg.exe: A: -> x.trd", false, closesByItself});
             window.show();
-            window.Finish(true, "", "Образ диска создан.");
             std::optional<bool> answer;
-            window.OfferBox("x-002.trd", [&](bool box) { answer = box; }, {});
+            window.OfferBox({.succeeded = true, .verdict = "Образ диска создан."}, "x-002.trd",
+                            {.answer = [&](bool box) { answer = box; }});
             if (!closesByItself) {
-                QVERIFY(window.BoxButton()->isVisible());
+                QVERIFY(BoxButton(window)->isVisible());
                 window.close();
             }
             QCOMPARE(answer, std::optional<bool>(false));

@@ -1,8 +1,9 @@
 // The companions' progress window fed with a copy's events, as the copy thread sends them.
-#include "closing_countdown.h"
+#include "problems_panel.h"
 #include "progress_window.h"
 #include "when_modal.h"
 #include "window_observer.h"
+#include "window_parts.h"
 #include "window_test_main.h"
 
 #include <QAbstractButton>
@@ -55,22 +56,22 @@ private slots:
             observer.TrackStarted({1, 1}, 3);
         });
         copy.join();
-        QTRY_COMPARE(window.Map()->StateOf({1, 1}), TrackMap::State::Working);
+        QTRY_COMPARE(Map(window)->StateOf({1, 1}), TrackMap::State::Working);
         QCOMPARE(window.windowTitle(), QString("pullimg.exe: A: -> disk1.trd"));
-        QCOMPARE(window.Map()->Geometry(), (DiskGeometry{40, 2}));
-        QCOMPARE(window.Map()->StateOf({0, 0}), TrackMap::State::Good);
-        QCOMPARE(window.Map()->StateOf({0, 1}), TrackMap::State::Retried);
-        QCOMPARE(window.Map()->StateOf({1, 0}), TrackMap::State::Bad);
-        QCOMPARE(window.Map()->StateOf({2, 0}), TrackMap::State::Pending);
-        QCOMPARE(window.Progress()->value(), 3);
-        QCOMPARE(window.Progress()->maximum(), 80);
+        QCOMPARE(Map(window)->Geometry(), (DiskGeometry{40, 2}));
+        QCOMPARE(Map(window)->StateOf({0, 0}), TrackMap::State::Good);
+        QCOMPARE(Map(window)->StateOf({0, 1}), TrackMap::State::Retried);
+        QCOMPARE(Map(window)->StateOf({1, 0}), TrackMap::State::Bad);
+        QCOMPARE(Map(window)->StateOf({2, 0}), TrackMap::State::Pending);
+        QCOMPARE(Progress(window)->value(), 3);
+        QCOMPARE(Progress(window)->maximum(), 80);
         QStringList problems;
-        for (int i = 0; i < window.Problems()->count(); ++i)
-            problems << window.Problems()->item(i)->text();
+        for (int i = 0; i < Problems(window)->count(); ++i)
+            problems << Problems(window)->item(i)->text();
         QVERIFY2(problems.join('\n').contains("сектор 5, смещение в образе 0x02400: ошибка CRC"),
                  qPrintable(problems.join('\n')));
         QVERIFY(problems.join('\n').contains("цилиндр 0, сторона 1: повтор 1"));
-        QCOMPARE(window.Button()->text(), QString("Отмена"));
+        QCOMPARE(Button(window)->text(), QString("Отмена"));
     }
 
     // A second pass keeps most tracks from the earlier image: the map shows them as done
@@ -93,12 +94,12 @@ private slots:
             observer.SectorChanged({{3, 1}, 2, 0x7100});
         });
         copy.join();
-        QTRY_COMPARE(window.Map()->StateOf({3, 1}), TrackMap::State::Working);
-        QCOMPARE(window.Map()->StateOf({0, 0}), TrackMap::State::Good);
-        QCOMPARE(window.Map()->StateOf({0, 1}), TrackMap::State::Kept);
-        QCOMPARE(window.Map()->StateOf({39, 1}), TrackMap::State::Kept);
-        QCOMPARE(window.Progress()->maximum(), 2);
-        QCOMPARE(window.Progress()->value(), 1);
+        QTRY_COMPARE(Map(window)->StateOf({3, 1}), TrackMap::State::Working);
+        QCOMPARE(Map(window)->StateOf({0, 0}), TrackMap::State::Good);
+        QCOMPARE(Map(window)->StateOf({0, 1}), TrackMap::State::Kept);
+        QCOMPARE(Map(window)->StateOf({39, 1}), TrackMap::State::Kept);
+        QCOMPARE(Progress(window)->maximum(), 2);
+        QCOMPARE(Progress(window)->value(), 1);
         for (auto other : {TrackMap::State::Pending, TrackMap::State::Working,
                            TrackMap::State::Good, TrackMap::State::Retried, TrackMap::State::Bad})
             QVERIFY(TrackMap::ColorOf(TrackMap::State::Kept) != TrackMap::ColorOf(other));
@@ -106,17 +107,18 @@ private slots:
         for (const QLabel* label : window.findChildren<QLabel*>())
             legend << label->text();
         QVERIFY2(legend.contains("была готова"), qPrintable(legend.join('|')));
-        QVERIFY(window.Problems()->count() == 1 &&
-                window.Problems()->item(0)->text().contains("прочитан не так, как в прошлый раз"));
+        QVERIFY(Problems(window)->count() == 1 &&
+                Problems(window)->item(0)->text().contains("прочитан не так, как в прошлый раз"));
     }
 
     void finishShowsTheResultAndClose() {
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
         window.show();
-        window.Finish(true, "Готово: 2560 секторов из 2560 прочитано", "Образ диска создан.");
-        QCOMPARE(window.Result()->text(), QString("Образ диска создан."));
-        QCOMPARE(window.Button()->text(), QString("Закрыть"));
-        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        window.Finish({.succeeded = true, .verdict = "Образ диска создан.",
+                       .summary = "Готово: 2560 секторов из 2560 прочитано"});
+        QCOMPARE(Result(window)->text(), QString("Образ диска создан."));
+        QCOMPARE(Button(window)->text(), QString("Закрыть"));
+        QTest::mouseClick(Button(window), Qt::LeftButton);
         QVERIFY(!window.isVisible());
     }
 
@@ -125,10 +127,11 @@ private slots:
     void countdownClosesTheFinishedWindow() {
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
         window.show();
-        window.Finish(false, "Ошибка: Дисковод A занят другой программой.", "Не удалось.");
-        CloseAfterCountdown(window, 2);
-        QCOMPARE(window.Button()->text(), QString("Закрыть (2)"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.Button()->text(), QString("Закрыть (1)"), 5000);
+        window.Finish({.verdict = "Не удалось.",
+                       .summary = "Ошибка: Дисковод A занят другой программой."});
+        window.CloseAfterCountdown(2);
+        QCOMPARE(Button(window)->text(), QString("Закрыть (2)"));
+        QTRY_COMPARE_WITH_TIMEOUT(Button(window)->text(), QString("Закрыть (1)"), 5000);
         QVERIFY(window.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
     }
@@ -136,9 +139,10 @@ private slots:
     void closeDuringTheCountdownClosesAtOnce() {
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
         window.show();
-        window.Finish(false, "Ошибка: Дисковод A занят другой программой.", "Не удалось.");
-        CloseAfterCountdown(window, 5);
-        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        window.Finish({.verdict = "Не удалось.",
+                       .summary = "Ошибка: Дисковод A занят другой программой."});
+        window.CloseAfterCountdown(5);
+        QTest::mouseClick(Button(window), Qt::LeftButton);
         QVERIFY(!window.isVisible());
     }
 
@@ -154,8 +158,8 @@ private slots:
             {CheckFinding::FileCount, "в служебном секторе записано файлов 5"}};
         std::thread copy([&] { observer.PushPreviewed({catalogue, {}, warnings, false}); });
         copy.join();
-        QTRY_COMPARE(window.Problems()->count(), 1);
-        QCOMPARE(window.Problems()->item(0)->text(),
+        QTRY_COMPARE(Problems(window)->count(), 1);
+        QCOMPARE(Problems(window)->item(0)->text(),
                  QString("Внимание: в служебном секторе записано файлов 5."));
         bool shown = false;
         for (const QLabel* label : window.findChildren<QLabel*>())
@@ -166,9 +170,9 @@ private slots:
     void pullCancelsAtOnce() {
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
         window.show();
-        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QTest::mouseClick(Button(window), Qt::LeftButton);
         QVERIFY(window.CancelWanted());
-        QVERIFY(!window.Button()->isEnabled());
+        QVERIFY(!Button(window)->isEnabled());
         QVERIFY(window.isVisible()); // until the copy has stopped and cleaned up
     }
 
@@ -191,7 +195,7 @@ private slots:
             question = box->text();
             box->button(QMessageBox::StandardButton(answer))->click();
         });
-        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QTest::mouseClick(Button(window), Qt::LeftButton);
         QVERIFY2(question.contains("не полностью"), qPrintable(question));
         QCOMPARE(window.CancelWanted(), cancelled);
     }
@@ -213,25 +217,26 @@ private slots:
             auto* box = static_cast<QMessageBox*>(w);
             for (QAbstractButton* button : box->buttons())
                 buttons << button->text();
-            window.Finish(true, "Готово: записано дорожек 160 из 160", "Образ записан на диск.");
+            window.Finish({.succeeded = true, .verdict = "Образ записан на диск.",
+                           .summary = "Готово: записано дорожек 160 из 160"});
             box->button(QMessageBox::Yes)->click(); // too late
         });
         if (viaClose)
             window.close();
         else
-            QTest::mouseClick(window.Button(), Qt::LeftButton);
+            QTest::mouseClick(Button(window), Qt::LeftButton);
 
         QVERIFY(!window.CancelWanted());
-        QCOMPARE(window.Result()->text(), QString("Образ записан на диск."));
+        QCOMPARE(Result(window)->text(), QString("Образ записан на диск."));
         // Qt's own buttons speak Russian, as the rest of the window.
         QVERIFY2(buttons.contains("&Да") || buttons.contains("Да"), qPrintable(buttons.join('|')));
         if (viaClose) {
             QTRY_VERIFY(!window.isVisible()); // the window goes, as it was asked to
             return;
         }
-        QCOMPARE(window.Button()->text(), QString("Закрыть"));
-        QVERIFY(window.Button()->isEnabled());
-        QTest::mouseClick(window.Button(), Qt::LeftButton);
+        QCOMPARE(Button(window)->text(), QString("Закрыть"));
+        QVERIFY(Button(window)->isEnabled());
+        QTest::mouseClick(Button(window), Qt::LeftButton);
         QVERIFY(!window.isVisible());
     }
 
@@ -241,7 +246,7 @@ private slots:
         ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
         window.show();
         for (int i = 0; i < 50; ++i)
-            window.AddProblem(QString("цилиндр %1, сторона 0, сектор 5, смещение в образе "
+            window.Problems().Add(QString("цилиндр %1, сторона 0, сектор 5, смещение в образе "
                                       "0x00000: ошибка CRC данных — файл GAME.B (сектор %1 из 50)")
                                   .arg(i));
         std::vector<CatalogueRow> files;
@@ -249,22 +254,24 @@ private slots:
             files.push_back({.name = "FILE" + std::to_string(i) + ".C", .bytes = 1000 + i,
                              .sectors = 4, .track = 1 + i / 4, .sector = 1 + 4 * (i % 4),
                              .codeAddress = 32768});
-        window.ShowFiles(files, {"FILE3.C", "FILE17.C"});
         QStringList summary;
         for (int i = 0; i < 60; ++i)
             summary << QString("строка итога %1").arg(i);
-        window.Finish(false, summary.join('\n'), "Образ создан, но не все сектора прочитались: они заполнены нулями.");
+        window.Finish({.verdict = "Образ создан, но не все сектора прочитались: они заполнены нулями.",
+                       .files = files,
+                       .damaged = {"FILE3.C", "FILE17.C"},
+                       .summary = summary.join('\n')});
 
-        QCOMPARE(window.Files()->rowCount(), 40);
-        QCOMPARE(window.Files()->item(3, 0)->text(), QString("FILE3.C"));
-        QCOMPARE(window.Files()->item(3, 0)->foreground().color(),
+        QCOMPARE(Files(window)->rowCount(), 40);
+        QCOMPARE(Files(window)->item(3, 0)->text(), QString("FILE3.C"));
+        QCOMPARE(Files(window)->item(3, 0)->foreground().color(),
                  TrackMap::ColorOf(TrackMap::State::Bad));
-        QVERIFY(window.Files()->item(4, 0)->foreground().color() !=
+        QVERIFY(Files(window)->item(4, 0)->foreground().color() !=
                 TrackMap::ColorOf(TrackMap::State::Bad));
-        QCOMPARE(window.Files()->item(0, 5)->text(), QString("адрес 32768"));
+        QCOMPARE(Files(window)->item(0, 5)->text(), QString("адрес 32768"));
         QVERIFY(window.height() <= window.screen()->availableGeometry().height());
-        const QList<QWidget*> parts{window.Problems(), window.Files(), window.Summary(),
-                                    window.Result(), window.Button()};
+        const QList<QWidget*> parts{Problems(window), Files(window), Summary(window),
+                                    Result(window), Button(window)};
         for (QWidget* part : parts) {
             QVERIFY2(part->isVisible(), qPrintable(part->metaObject()->className()));
             QVERIFY(window.rect().contains(QRect(part->mapTo(&window, QPoint()), part->size())));
@@ -273,7 +280,7 @@ private slots:
             for (int j = i + 1; j < parts.size(); ++j)
                 QVERIFY(!QRect(parts[i]->mapTo(&window, QPoint()), parts[i]->size())
                              .intersects(QRect(parts[j]->mapTo(&window, QPoint()), parts[j]->size())));
-        QCOMPARE(window.Summary()->toPlainText().count('\n'), 59); // every line, scrolling
+        QCOMPARE(Summary(window)->toPlainText().count('\n'), 59); // every line, scrolling
     }
 
     // The end of a pull reads from the top: the verdict, the files in a table no taller than
@@ -298,27 +305,26 @@ private slots:
             observer.PullFinished(summary);
         });
         copy.join();
-        QTRY_COMPARE(window.Map()->StateOf({1, 0}), TrackMap::State::Retried);
-        window.AddProblem("Скорость 300 кбит/с вместо 250.");
-        std::vector<CatalogueRow> files(3, CatalogueRow{.name = "hello.B", .bytes = 100, .sectors = 1});
-        window.ShowFiles(files, {});
-        window.Finish(false, QString::fromStdString(observer.Summary()),
-                      QString::fromStdString(observer.Verdict()));
+        QTRY_COMPARE(Map(window)->StateOf({1, 0}), TrackMap::State::Retried);
+        window.Problems().Add("Скорость 300 кбит/с вместо 250.");
+        EndReport report = observer.Report();
+        report.files.assign(3, CatalogueRow{.name = "hello.B", .bytes = 100, .sectors = 1});
+        window.Finish(report);
 
-        QCOMPARE(window.Result()->text(),
+        QCOMPARE(Result(window)->text(),
                  QString("Образ создан, 1 сектор не прочитан: файл screen.C (сектор 5 из 27)"));
         QStringList problems;
-        for (int i = 0; i < window.Problems()->count(); ++i)
-            problems << window.Problems()->item(i)->text();
+        for (int i = 0; i < Problems(window)->count(); ++i)
+            problems << Problems(window)->item(i)->text();
         QCOMPARE(problems, (QStringList{"цилиндр 0, сторона 1: сектор 7 не прочитан после 6 повторов",
                                         "цилиндр 1, сторона 0: готова после 1 повтора",
                                         "Скорость 300 кбит/с вместо 250."}));
         const auto top = [&](QWidget* part) { return part->mapTo(&window, QPoint()).y(); };
-        QVERIFY(top(window.Result()) < top(window.Map()));
-        QVERIFY(top(window.Files()) < top(window.Problems()));
-        QVERIFY(window.Files()->height() <=
-                window.Files()->horizontalHeader()->height() +
-                    3 * window.Files()->verticalHeader()->defaultSectionSize() + 8);
+        QVERIFY(top(Result(window)) < top(Map(window)));
+        QVERIFY(top(Files(window)) < top(Problems(window)));
+        QVERIFY(Files(window)->height() <=
+                Files(window)->horizontalHeader()->height() +
+                    3 * Files(window)->verticalHeader()->defaultSectionSize() + 8);
     }
 
     // Closing the window during the copy stops the copy; the window goes once it has stopped.
@@ -328,7 +334,7 @@ private slots:
         window.close();
         QVERIFY(window.isVisible());
         QVERIFY(window.CancelWanted());
-        window.Finish(false, "", "Отменено: образ не создан, прежний файл образа не тронут.");
+        window.Finish({.verdict = "Отменено: образ не создан, прежний файл образа не тронут."});
         QTRY_VERIFY(!window.isVisible());
     }
 };

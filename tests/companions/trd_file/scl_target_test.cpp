@@ -1,5 +1,5 @@
 // Which pull targets get an SCL image: the name's ending decides, in any letter case.
-#include "atomic_scl_writer.h"
+#include "pull_target.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -3,7 +3,7 @@
 #include "copy_failure.h"
 #include "file_bytes.h"
 #include "floppy_test_support.h"
-#include "pull_into_image.h"
+#include "pull_disk.h"
 #include "scratch_folder.h"
 #include "silent_observer.h"
 
@@ -60,10 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
                 DataRate::Kbps250},
         PullRow{"RecordedAt300AskedAt250", {.geometry{40, 1}, .rate = DataRate::Kbps300},
                 TrDos, DataRate::Kbps250},
+        // Formatted past its type's 80 cylinders, as far as the driver lets the drive reach.
+        PullRow{"TrDos83x2", {.geometry{83, 2}}, TrDos, DataRate::Kbps250},
         // The disk the QEMU guest pulls (tests/kernel, PullByteForByte), as it asks.
         PullRow{"Pc40x2", {.geometry{40, 2}, .convention = Pc}, Pc, DataRate::Kbps250},
         PullRow{"Pc40x2AskedAt500", {.geometry{40, 2}, .convention = Pc}, Pc, DataRate::Kbps500}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The driver gives a 3.5" drive 83 cylinders: of a disk of 84, the last one is out of reach.
+// Nothing is read past it, and the image keeps what the drive reached.
+TEST(Pull, ACylinderPastTheDriversReachIsNotRead) {
+    const TestDisk layout{{84, 2}};
+    const auto image = TestImage(layout.geometry, 0x16, 1);
+    FloppyDriverModel model{RecordedDisk(image, layout)};
+    SilentObserver observer;
+    const PullResult result = PullOver(model, {}, observer);
+
+    EXPECT_EQ(result.summary.geometry, (DiskGeometry{83, 2}));
+    EXPECT_EQ(result.image, std::vector<std::uint8_t>(image.begin(), image.end() - 2 * kTrackSize));
+    EXPECT_EQ(observer.geometry.reach, 83);
+}
 
 TEST(Pull, ABadSectorCostsItsBlockNeighbourAndBothAreReported) {
     const TestDisk layout{{80, 2}};

@@ -1,6 +1,6 @@
 #include "floppy_test_support.h"
 
-#include "atomic_trd_writer.h"
+#include "pull_target.h"
 #include "file_bytes.h"
 #include "linux_floppy_drive.h"
 #include "scratch_folder.h"
@@ -17,8 +17,8 @@ PullResult PullOver(FloppyDriverModel& model, const PullRequest& request,
     PullResult result;
     {
         const auto drive = FloppyDriveOver(model);
-        AtomicTrdWriter writer(path);
-        result.summary = PullDisk(*drive, request, writer, observer, [] { return false; });
+        PullTarget target(path);
+        result.summary = PullDisk(*drive, request, target, observer, [] { return false; });
     }
     result.image = ReadFileBytes(path);
     return result;

@@ -1,0 +1,79 @@
+// Disks formatted past the 80 cylinders their type says, as magazines and demos made them for
+// the space: their files on cylinders 80-83 are read whole, into an image of as many cylinders.
+#include "child_program.h"
+#include "companion_paths.h"
+#include "disk_files.h"
+#include "edsk_writer.h"
+#include "file_bytes.h"
+#include "scratch_folder.h"
+#include "scl_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A disk of 82 cylinders whose last file lies on cylinders 80 and 81.
+const DiskFiles kDiskOf82{.files = {{.name = "boot", .type = 'B', .param1 = 100, .param2 = 100},
+                                    {.name = "BIG", .sectors = 60, .at = 2560}},
+                          .geometry{82, 2}};
+
+bool Says(const ProgramResult& run, const std::string& text) {
+    return run.out.find(text) != std::string::npos;
+}
+
+TEST(LongDisk, FilesPastCylinder80AreReadWholeIntoAnImageOfTheDisksLength) {
+    ScratchFolder folder;
+    const auto trd = TrdWithFiles(kDiskOf82);
+    ASSERT_EQ(trd.size(), std::size_t(82 * 2 * kTrackSize));
+    WriteEdskDisk(folder.Path("disk.dsk"), {.geometry{82, 2}}, trd);
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), trd);
+    EXPECT_TRUE(Says(run, "На диске 82 цилиндра")) << run.out;
+    EXPECT_FALSE(Says(run, "за конец диска")) << run.out;
+    EXPECT_FALSE(Says(run, "повреждены")) << run.out;
+}
+
+// An SCL holds the files whatever the disk's length.
+TEST(LongDisk, AnSclOfItHoldsTheFilePastCylinder80Whole) {
+    ScratchFolder folder;
+    const auto trd = TrdWithFiles(kDiskOf82);
+    WriteEdskDisk(folder.Path("disk.dsk"), {.geometry{82, 2}}, trd);
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.scl")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto scl = ReadFileBytes(folder.Path("out.scl"));
+    const auto parsed = ParseScl(scl);
+    ASSERT_TRUE(std::holds_alternative<SclImage>(parsed));
+    const auto& files = std::get<SclImage>(parsed).files;
+    ASSERT_EQ(files.size(), 2u);
+    const std::size_t big = std::size_t(2560) * kSectorSize;
+    EXPECT_TRUE(std::equal(files[1].contents.begin(), files[1].contents.end(),
+                           trd.begin() + std::ptrdiff_t(big)));
+}
+
+// A disk whose catalogue points past what its tracks hold (an image cut at 80 cylinders by
+// whoever made it, written back): the cylinders the files need are read all the same, and
+// what is not there is unreadable, named by the file it cost.
+TEST(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
+    ScratchFolder folder;
+    auto trd = TrdWithFiles(kDiskOf82);
+    const std::vector<std::uint8_t> cut(trd.begin(), trd.begin() + 80 * 2 * kTrackSize);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, cut);
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+    std::fill(trd.begin() + 80 * 2 * kTrackSize, trd.end(), 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), trd);
+    EXPECT_TRUE(Says(run, "BIG.C")) << run.out;
+    EXPECT_TRUE(Says(run, "нечитаемых 64")) << run.out;
+}
+
+} // namespace
