@@ -8,7 +8,7 @@
 
 // A sector record to write: its ID and data field.
 struct MfmSectorRecord {
-    SectorId id;
+    MfmSectorId id;
     DataMark mark = DataMark::Normal; // Normal or Deleted
     std::vector<std::uint8_t> data;   // as many bytes as given; a reader takes 128 << N
 };

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 // A sector's ID field as it is recorded: C, H, R, N, any values.
-struct SectorId {
+struct MfmSectorId {
     std::uint8_t cylinder = 0; // C
     std::uint8_t head = 0;     // H
     std::uint8_t sector = 0;   // R
     std::uint8_t sizeCode = 0; // N: 128 << N bytes
-    bool operator==(const SectorId&) const = default;
+    bool operator==(const MfmSectorId&) const = default;
 };
 
 // The mark that opens a data field: 0xFB normal, 0xF8 deleted.

@@ -21,7 +21,7 @@
 //   said bad did not. So after combining, the CRC over the combined bytes is the proof: it finds
 //   every error of 1 to 3 bits and every burst of up to 16 in a TR-DOS sector, not all of 4.
 struct SectorSighting {
-    SectorId id;
+    MfmSectorId id;
     bool idCrcGood = false;
     // Which revolution the ID lies in by the capture's indexes: 0 from the first index to the
     // second, -1 before the first.

@@ -67,7 +67,7 @@ std::vector<Seen> Outcomes(const MfmTrackReading& reading, int track) {
                                 : !sector.dataCrcGood               ? Outcome::DataCrcBad
                                                                     : Outcome::Good;
         if (outcome == Outcome::Good) {
-            EXPECT_EQ(sector.id, (SectorId{std::uint8_t(track / 2), 0, sector.id.sector, 1}));
+            EXPECT_EQ(sector.id, (MfmSectorId{std::uint8_t(track / 2), 0, sector.id.sector, 1}));
             EXPECT_TRUE(sector.id.sector >= 1 && sector.id.sector <= 16);
             EXPECT_EQ(sector.data, ImageSector(track, sector.id.sector))
                 << "a wrong sector with good CRCs: track " << track << " sector "

@@ -141,7 +141,7 @@ TEST(MfmDecoding, AnIdWhoseCrcFailsStillOwnsItsDataField) {
         WithCells(track, {sixth.idTicks, kCellTicks}, 4 * 16, MfmCellsOf(id, false));
     const MfmTrackReading reading = DecodeMfm(damaged, 250'000);
     ASSERT_EQ(reading.sectors.size(), 16u);
-    EXPECT_EQ(reading.sectors[5].id, (SectorId{9, 0, 0x86, 1}));
+    EXPECT_EQ(reading.sectors[5].id, (MfmSectorId{9, 0, 0x86, 1}));
     EXPECT_FALSE(reading.sectors[5].idCrcGood);
     EXPECT_EQ(reading.sectors[5].dataMark, DataMark::Normal);
     EXPECT_TRUE(reading.sectors[5].dataCrcGood);

@@ -82,7 +82,7 @@ TEST_P(TrdosTrackEncoding, DecodesToItsRecordsInTheirOrder) {
                 const SectorSighting& sector = reading.sectors[at];
                 const int number = kInterleaved[at];
                 EXPECT_EQ(sector.id,
-                          (SectorId{std::uint8_t(track / 2), head, std::uint8_t(number), 1}));
+                          (MfmSectorId{std::uint8_t(track / 2), head, std::uint8_t(number), 1}));
                 EXPECT_TRUE(sector.idCrcGood && sector.dataCrcGood) << track << ": " << number;
                 EXPECT_EQ(sector.dataMark, DataMark::Normal);
                 EXPECT_EQ(sector.revolution, 0);

@@ -38,7 +38,7 @@ TEST_P(FixtureDecoding, EverySectorOfEveryRevolutionIsTheImagesBytes) {
         for (std::size_t at = 0; at < reading.sectors.size(); ++at) {
             const SectorSighting& sector = reading.sectors[at];
             const int number = int(at % 16) + 1; // 1:1, from the index
-            ASSERT_EQ(sector.id, (SectorId{std::uint8_t(track / 2), 0, std::uint8_t(number), 1}))
+            ASSERT_EQ(sector.id, (MfmSectorId{std::uint8_t(track / 2), 0, std::uint8_t(number), 1}))
                 << track << ": " << at;
             ASSERT_TRUE(sector.idCrcGood) << track << ": " << number;
             ASSERT_EQ(sector.revolution, int(at / 16)) << track << ": " << number;
