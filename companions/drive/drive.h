@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_rate.h"
+#include "scp_image.h"
 #include "trdos_geometry.h"
 
 #include <algorithm>
@@ -113,4 +114,9 @@ public:
 
     // How many cylinders the head can reach: a disk formatted further is read only that far.
     virtual int CylindersReachable() const { return kMostCylinders; }
+
+    // A drive that reads flux keeps every revolution it read of the disk in the drive: that
+    // flux, as a flux file's tracks, since the drive was opened, the disk changed or the flux
+    // was last taken. None for a drive that gives no flux worth keeping.
+    virtual std::optional<ScpImage> TakeFlux() { return std::nullopt; }
 };

@@ -13,11 +13,11 @@
 // files, and the full summary.
 struct EndReport {
     bool succeeded = false;
-    QString verdict;
-    QStringList damage;
-    std::vector<CatalogueRow> files;
-    QStringList damaged; // the names of the files a bad sector hurt
-    QString summary;
+    QString verdict{};
+    QStringList damage{};
+    std::vector<CatalogueRow> files{};
+    QStringList damaged{}; // the names of the files a bad sector hurt
+    QString summary{};
 };
 
 // The report as the copy's events left it (`events`), completed by how the copy ended: a copy

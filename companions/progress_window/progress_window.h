@@ -46,10 +46,10 @@ public:
     // when the window is closed instead), reading the disk in the drive although it looks like
     // the one read last, stopping the disk being read, and ending the box.
     struct BoxControls {
-        std::function<void(bool)> answer;
-        std::function<void()> readSameDisk;
-        std::function<void()> stopDisk;
-        std::function<void()> endBox;
+        std::function<void(bool)> answer{};
+        std::function<void()> readSameDisk{};
+        std::function<void()> stopDisk{};
+        std::function<void()> endBox{};
     };
 
     explicit ProgressWindow(const Options& options, QWidget* parent = nullptr);

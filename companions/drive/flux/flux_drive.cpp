@@ -1,0 +1,172 @@
+#include "flux_drive.h"
+
+#include "flux_drive_messages.h"
+#include "mfm_encoder.h"
+#include "track_layout.h"
+#include "track_sectors.h"
+
+#include <algorithm>
+
+namespace {
+
+// A read to answer for a track takes two revolutions, so a sector any one of them spoils is
+// likely whole in the other; a look for headers takes one.
+constexpr int kReadRevolutions = 2;
+constexpr int kProbeRevolutions = 1;
+
+// A written track's gap runs on for a tenth of a turn past the index.
+constexpr int kGapPastTheIndex = 10;
+
+// A revolution shorter than this is a drive turning at 360 rpm (166.7 ms), not 300 (200 ms).
+constexpr std::chrono::milliseconds kFastestOf300Rpm{183};
+
+std::uint32_t DataBitsPerSecond(DataRate rate) { return std::uint32_t(KbitPerSecond(rate)) * 1000; }
+
+std::vector<SectorId> TrDosHeaders(int cylinder, int headByte) {
+    std::vector<SectorId> headers;
+    for (int sector : PhysicalSectorOrder(kFormatInterleave)) {
+        headers.push_back({cylinder, headByte, sector});
+    }
+    return headers;
+}
+
+} // namespace
+
+FluxDrive::FluxDrive(std::unique_ptr<FluxDevice> device) : device_(std::move(device)) {}
+
+FluxDrive::~FluxDrive() = default;
+
+FluxDrive::Capture& FluxDrive::Captured(int cylinder, int side, int revolutions, bool fresh) {
+    FormatPending();
+    const bool reusable = capture_ && capture_->cylinder == cylinder && capture_->side == side &&
+                          !(fresh && capture_->answered);
+    if (!reusable) {
+        TrackFlux flux = device_->Read(cylinder, side, revolutions);
+        if (device_->KeepsFlux()) {
+            kept_.Add(cylinder, side, flux);
+        }
+        capture_ = Capture{cylinder, side, std::move(flux), false, {}};
+    }
+    return *capture_;
+}
+
+const MfmTrackReading& FluxDrive::Decoded(Capture& capture, DataRate rate) {
+    auto found = capture.decoded.find(rate);
+    if (found == capture.decoded.end()) {
+        found = capture.decoded.emplace(rate, DecodeMfm(capture.flux, DataBitsPerSecond(rate)))
+                    .first;
+    }
+    return found->second;
+}
+
+std::optional<SectorId> FluxDrive::FindSectorHeader(int physicalCylinder, int side,
+                                                    DataRate rate) {
+    return FirstHeaderOf(Decoded(Captured(physicalCylinder, side, kProbeRevolutions, false), rate));
+}
+
+std::optional<OtherTrackFormat> FluxDrive::FindOtherFormat(int physicalCylinder, int side) {
+    Capture& capture = Captured(physicalCylinder, side, kProbeRevolutions, false);
+    for (const DataRate rate : RateProbeOrder(DataRate::Kbps250)) {
+        if (const auto other = OtherFormatOf(Decoded(capture, rate), rate)) {
+            return other;
+        }
+    }
+    return std::nullopt;
+}
+
+TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
+    Capture& capture = Captured(address.physicalCylinder, address.side, kReadRevolutions, true);
+    capture.answered = true;
+    return TrDosSectorsOf(Decoded(capture, rate), address);
+}
+
+void FluxDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
+                            std::span<const SectorId> headers) {
+    FormatPending();
+    pending_ = PendingFormat{physicalCylinder, side, rate, {headers.begin(), headers.end()}};
+}
+
+std::array<SectorStatus, kSectorsPerTrack>
+FluxDrive::WriteTrack(const TrackAddress& address, DataRate rate,
+                      std::span<const std::uint8_t, kTrackSize> data) {
+    std::vector<SectorId> headers;
+    if (pending_ && pending_->cylinder == address.physicalCylinder &&
+        pending_->side == address.side) {
+        headers = std::move(pending_->headers);
+        pending_.reset();
+    } else {
+        // Flux rewrites the whole track: its sectors get FORMAT's layout.
+        FormatPending();
+        headers = TrDosHeaders(address.idCylinder, address.idHead);
+    }
+    WriteRevolution(address.physicalCylinder, address.side, rate, headers, data);
+    std::array<SectorStatus, kSectorsPerTrack> written{};
+    written.fill(SectorStatus::Ok);
+    return written;
+}
+
+void FluxDrive::WriteRevolution(int cylinder, int side, DataRate rate,
+                                std::span<const SectorId> headers,
+                                std::span<const std::uint8_t, kTrackSize> data) {
+    const std::chrono::nanoseconds turn = device_->Revolution();
+    // The records must fit in one turn; the gap after them runs on past the index, for a drive
+    // that turns a little slower than it did when its turn was measured.
+    auto fits = EncodeMfm(TrDosRecords(headers, data), TrDosTrackLayout(),
+                          {DataBitsPerSecond(rate), turn, device_->TicksPerSecond()});
+    if (const auto* tooLong = std::get_if<MfmTrackTooLong>(&fits)) {
+        throw TrackDoesNotFit(cylinder, side, tooLong->reason);
+    }
+    auto encoded = EncodeMfm(TrDosRecords(headers, data), TrDosTrackLayout(),
+                             {DataBitsPerSecond(rate), turn + turn / kGapPastTheIndex,
+                              device_->TicksPerSecond()});
+    TrackFlux flux = std::move(std::get<TrackFlux>(encoded));
+    flux.indexes = {0, std::get<TrackFlux>(fits).indexes.back()};
+    if (capture_ && capture_->cylinder == cylinder && capture_->side == side) {
+        capture_.reset(); // what was read of the track is gone
+    }
+    device_->Write(cylinder, side, flux);
+}
+
+void FluxDrive::FormatPending() {
+    if (!pending_) {
+        return;
+    }
+    const PendingFormat format = std::move(*pending_);
+    pending_.reset();
+    const std::array<std::uint8_t, kTrackSize> empty{};
+    WriteRevolution(format.cylinder, format.side, format.rate, format.headers, empty);
+}
+
+void FluxDrive::Recalibrate() {
+    FormatPending();
+    capture_.reset();
+    device_->Recalibrate();
+}
+
+bool FluxDrive::IsWriteProtected() { return device_->IsWriteProtected(); }
+
+void FluxDrive::Finish() {
+    FormatPending();
+    device_->Finish();
+}
+
+DiskChange FluxDrive::CheckDiskChange() {
+    const DiskChange change = device_->CheckDiskChange();
+    if (change != DiskChange::Unchanged) {
+        // What was read belongs to the disk taken out.
+        capture_.reset();
+        kept_.Clear();
+    }
+    return change;
+}
+
+std::chrono::milliseconds FluxDrive::DiskChangeInterval() const {
+    return device_->DiskChangeInterval();
+}
+
+std::optional<ScpImage> FluxDrive::TakeFlux() {
+    if (kept_.Empty()) {
+        return std::nullopt;
+    }
+    return kept_.Take(device_->Revolution() < kFastestOf300Rpm);
+}

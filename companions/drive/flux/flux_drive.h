@@ -1,0 +1,68 @@
+#pragma once
+
+#include "drive.h"
+#include "flux_device.h"
+#include "kept_flux.h"
+#include "mfm_decoder.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A drive read and written as flux (a flux board's drive, a flux file), made to answer as a
+// floppy controller does: a track is read as the flux of its revolutions and decoded by our
+// own MFM decoder, every sector taken from its best sighting and good only where its CRC
+// holds; a track is formatted and written as one revolution of flux encoded from its sectors
+// in TR-DOS's layout, from the index. A read answers for the track once: a retry reads new
+// revolutions, as a controller reads the track again. Every revolution read is kept, for the
+// flux file a pull leaves beside its image (TakeFlux).
+class FluxDrive final : public Drive {
+public:
+    explicit FluxDrive(std::unique_ptr<FluxDevice> device);
+    ~FluxDrive() override;
+
+    std::optional<SectorId> FindSectorHeader(int physicalCylinder, int side,
+                                             DataRate rate) override;
+    std::optional<OtherTrackFormat> FindOtherFormat(int physicalCylinder, int side) override;
+    TrackData ReadTrack(const TrackAddress& address, DataRate rate) override;
+    void FormatTrack(int physicalCylinder, int side, DataRate rate,
+                     std::span<const SectorId> headers) override;
+    std::array<SectorStatus, kSectorsPerTrack>
+    WriteTrack(const TrackAddress& address, DataRate rate,
+               std::span<const std::uint8_t, kTrackSize> data) override;
+    void Recalibrate() override;
+    bool IsWriteProtected() override;
+    void Finish() override;
+    DiskChange CheckDiskChange() override;
+    std::chrono::milliseconds DiskChangeInterval() const override;
+    std::optional<ScpImage> TakeFlux() override;
+
+private:
+    // One read of a track and what it gave at each rate it was decoded at.
+    struct Capture {
+        int cylinder = 0;
+        int side = 0;
+        TrackFlux flux;
+        bool answered = false; // a ReadTrack took it: the next one reads anew
+        std::map<DataRate, MfmTrackReading> decoded;
+    };
+    // A format waiting for the write that fills its sectors: the two are one revolution.
+    struct PendingFormat {
+        int cylinder = 0;
+        int side = 0;
+        DataRate rate = DataRate::Kbps250;
+        std::vector<SectorId> headers;
+    };
+
+    Capture& Captured(int cylinder, int side, int revolutions, bool fresh);
+    const MfmTrackReading& Decoded(Capture& capture, DataRate rate);
+    void WriteRevolution(int cylinder, int side, DataRate rate, std::span<const SectorId> headers,
+                         std::span<const std::uint8_t, kTrackSize> data);
+    void FormatPending();
+
+    std::unique_ptr<FluxDevice> device_;
+    std::optional<Capture> capture_;
+    std::optional<PendingFormat> pending_;
+    KeptFlux kept_;
+};
