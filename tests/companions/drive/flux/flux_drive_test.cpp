@@ -1,0 +1,233 @@
+// A drive read as flux, through the whole pull and push: the flux files the field's own tools
+// made of one random disk read into its image byte for byte, damaged flux read for exactly
+// what comes back, and tracks we write read back as the layout TR-DOS FORMAT gives.
+#include "copy_failure.h"
+#include "file_bytes.h"
+#include "flux_damage.h"
+#include "flux_drive.h"
+#include "mfm_decoder.h"
+#include "mfm_encoder.h"
+#include "pull_disk.h"
+#include "push_image.h"
+#include "recorded_flux_device.h"
+#include "scp_reader.h"
+#include "scratch_folder.h"
+#include "test_disk.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::uint32_t kScpClock = 40'000'000;
+constexpr std::uint64_t kScpTurn = 8'000'000; // 200 ms
+
+const auto kNeverCancel = [] { return false; };
+
+std::string Fixture(const std::string& name) { return std::string(KS_FLUX_FIXTURES) + "/" + name; }
+
+ScpImage ReadFixture(const std::string& name) {
+    auto read = ReadScp(ReadFileBytes(Fixture(name)));
+    if (const auto* problem = std::get_if<ScpProblem>(&read)) {
+        throw std::runtime_error(problem->reason);
+    }
+    return std::get<ScpImage>(std::move(read));
+}
+
+// The first revolution of each of the image's tracks, on a turning disk.
+std::unique_ptr<RecordedFluxDevice> DiskOf(const ScpImage& image) {
+    auto device = std::make_unique<RecordedFluxDevice>(kScpClock, kScpTurn);
+    for (int track = 0; track < 160; ++track) {
+        TrackFlux revolution = *image.tracks[std::size_t(track)];
+        revolution.indexes.resize(2);
+        revolution.duration = revolution.indexes[1];
+        device->SetTrack(track / 2, track % 2, std::move(revolution));
+    }
+    return device;
+}
+
+struct PullOutcome {
+    PullSummary summary;
+    std::vector<std::uint8_t> image;
+};
+
+PullOutcome Pull(std::unique_ptr<FluxDevice> device, PullRequest request = {}) {
+    ScratchFolder folder;
+    FluxDrive drive(std::move(device));
+    CopyObserver observer;
+    PullOutcome outcome;
+    outcome.summary =
+        PullIntoImage(drive, request, folder.Path("disk.trd"), observer, kNeverCancel);
+    outcome.image = ReadFileBytes(folder.Path("disk.trd"));
+    return outcome;
+}
+
+struct FieldFile {
+    const char* name;
+    const char* file;
+    friend void PrintTo(const FieldFile& file, std::ostream* os) { *os << file.name; }
+};
+
+class FieldFlux : public testing::TestWithParam<FieldFile> {};
+
+TEST_P(FieldFlux, IsPulledIntoItsImageByteForByte) {
+    const PullOutcome pulled = Pull(DiskOf(ReadFixture(GetParam().file)));
+    EXPECT_EQ(pulled.image, ReadFileBytes(Fixture("random-disk.trd")));
+    EXPECT_TRUE(pulled.summary.unreadable.empty());
+    EXPECT_EQ(pulled.summary.geometry, kDefaultGeometry);
+    EXPECT_EQ(pulled.summary.side1Conventions, std::vector<HeadConvention>{HeadConvention::TrDos});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldFlux,
+                         testing::Values(FieldFile{"Greaseweazle", "random-disk.gw.scp"},
+                                         FieldFile{"FluxEngine", "random-disk.fluxengine.scp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where a sector's data field lies on a track of the field's steady cells.
+RecordCells DataFieldOf(const TrackFlux& revolution, int sector) {
+    for (const SectorSighting& sighting : DecodeMfm(revolution, 250'000).sectors) {
+        if (sighting.id.sector == sector) {
+            return {sighting.dataTicks, double(kScpClock) / 500'000};
+        }
+    }
+    throw std::logic_error("no such sector");
+}
+
+// One wrong bit in a sector's data field, its CRC as recorded: the sector is unreadable and
+// zero-filled, named; every other sector reads; nothing wrong is taken for good.
+TEST(DamagedFlux, ABitFlippedUnderItsCrcLeavesTheSectorUnreadable) {
+    const ScpImage image = ReadFixture("random-disk.gw.scp");
+    auto device = DiskOf(image);
+    const TrackFlux& track = *device->Track(3, 1);
+    const auto sighting = DecodeMfm(track, 250'000).sectors[4]; // sector 5
+    ASSERT_EQ(sighting.id.sector, 5);
+    device->SetTrack(3, 1,
+                     WithDataBitsFlipped(track, DataFieldOf(track, 5), sighting.data,
+                                         sighting.recordedCrc, 0xFB, {100}));
+    const PullOutcome pulled = Pull(std::move(device));
+
+    ASSERT_EQ(pulled.summary.unreadable.size(), 1u);
+    EXPECT_EQ(pulled.summary.unreadable[0].track, (TrackPosition{3, 1}));
+    EXPECT_EQ(pulled.summary.unreadable[0].sector, 5);
+    EXPECT_EQ(pulled.summary.unreadable[0].status, SectorStatus::CrcError);
+    EXPECT_EQ(pulled.image, WithZeroedSectors(ReadFileBytes(Fixture("random-disk.trd")),
+                                              kDefaultGeometry, {{3, 1, 5}}));
+}
+
+TEST(DamagedFlux, ASectorWithoutItsDataMarkIsNotFound) {
+    auto device = DiskOf(ReadFixture("random-disk.fluxengine.scp"));
+    const TrackFlux& track = *device->Track(10, 0);
+    device->SetTrack(10, 0, WithoutSync(track, DataFieldOf(track, 12)));
+    const PullOutcome pulled = Pull(std::move(device));
+
+    ASSERT_EQ(pulled.summary.unreadable.size(), 1u);
+    EXPECT_EQ(pulled.summary.unreadable[0].sector, 12);
+    EXPECT_EQ(pulled.summary.unreadable[0].status, SectorStatus::NotFound);
+}
+
+std::vector<std::uint8_t> Pushed(FluxDrive& drive, const std::vector<std::uint8_t>& image,
+                                 HeadConvention head) {
+    ScratchFolder folder;
+    WriteFileBytes(folder.Path("disk.trd"), image);
+    const TrdImageFile trd(folder.Path("disk.trd"));
+    CopyObserver observer;
+    const PushSummary summary = PushImage(drive, trd, {head, DataRate::Kbps250}, observer,
+                                          kNeverCancel);
+    EXPECT_FALSE(summary.failedTrack.has_value());
+    return image;
+}
+
+// A blank disk written and read back: the image comes back, and each track is as TR-DOS
+// FORMAT lays it out, in the 2:1 order, with the chosen head byte on side 1, read back once
+// by the push's own verify.
+TEST(WrittenFlux, ReadsBackAsTheImageInFormatsLayout) {
+    for (const HeadConvention head : {HeadConvention::TrDos, HeadConvention::Pc}) {
+        const auto image = TestImage(kDefaultGeometry, 0x16, 5);
+        auto device = std::make_unique<RecordedFluxDevice>(72'000'000, 14'400'000);
+        RecordedFluxDevice& disk = *device;
+        FluxDrive drive(std::move(device));
+        Pushed(drive, image, head);
+        EXPECT_EQ(disk.writes, 160);
+
+        const MfmTrackReading side1 = DecodeMfm(*disk.Track(41, 1), 250'000);
+        ASSERT_EQ(side1.sectors.size(), 16u);
+        for (std::size_t slot = 0; slot < 16; ++slot) {
+            const SectorSighting& sector = side1.sectors[slot];
+            EXPECT_EQ(sector.id.cylinder, 41);
+            EXPECT_EQ(sector.id.head, head == HeadConvention::TrDos ? 0 : 1);
+            EXPECT_EQ(sector.id.sector, int(slot / 2 + 1 + (slot % 2) * 8));
+            EXPECT_TRUE(sector.dataCrcGood);
+        }
+        // The first ID's sync after the gap of 10 bytes and the 12 zeros: byte 22.
+        const double bytes = double(side1.sectors[0].idTicks) / (72'000'000 / 31'250.0);
+        EXPECT_NEAR(bytes, 22, 0.1);
+
+        auto again = std::make_unique<RecordedFluxDevice>(72'000'000, 14'400'000);
+        for (int track = 0; track < 160; ++track) {
+            again->SetTrack(track / 2, track % 2, disk.Track(track / 2, track % 2));
+        }
+        EXPECT_EQ(Pull(std::move(again), {head, DataRate::Kbps250}).image, image);
+    }
+}
+
+TEST(WrittenFlux, AWriteProtectedDiskIsNeverWritten) {
+    auto device = std::make_unique<RecordedFluxDevice>(72'000'000, 14'400'000);
+    device->writeProtected = true;
+    RecordedFluxDevice& disk = *device;
+    FluxDrive drive(std::move(device));
+    EXPECT_THROW(Pushed(drive, TestImage(kDefaultGeometry, 0x16, 5), HeadConvention::TrDos),
+                 CopyFailure);
+    EXPECT_EQ(disk.writes, 0);
+}
+
+// A PC disk is found at its rate and refused for what it is.
+TEST(PcFlux, IsSaidByItsSectors) {
+    auto device = std::make_unique<RecordedFluxDevice>(72'000'000, 14'400'000);
+    std::vector<MfmSectorRecord> records;
+    for (int sector = 1; sector <= 9; ++sector) {
+        records.push_back({{0, 0, std::uint8_t(sector), 2}, DataMark::Normal,
+                           std::vector<std::uint8_t>(512, 0xE5)});
+    }
+    const MfmTrackLayout pc{.gapAfterIndex = 80, .indexMark = true, .gapAfterIndexMark = 50,
+                            .gapAfterId = 22, .gapAfterData = 84};
+    auto track = EncodeMfm(records, pc, {250'000, std::chrono::milliseconds(200), 72'000'000});
+    ASSERT_TRUE(std::holds_alternative<TrackFlux>(track));
+    device->SetTrack(0, 0, std::get<TrackFlux>(track));
+    FluxDrive drive(std::move(device));
+    const auto other = drive.FindOtherFormat(0, 0);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->rate, DataRate::Kbps250);
+    EXPECT_EQ(other->sectorSize, 512);
+    EXPECT_EQ(other->sectorsPerTrack, 9);
+    try {
+        ScratchFolder folder;
+        CopyObserver observer;
+        PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
+        FAIL() << "a PC disk was pulled";
+    } catch (const CopyFailure& failure) {
+        EXPECT_EQ(failure.Code(), ExitCode::DriveProblem);
+        EXPECT_NE(std::string(failure.what()).find("9 секторов по 512 байт"), std::string::npos)
+            << failure.what();
+    }
+}
+
+// Every revolution read is kept, and a retry reads anew rather than answering again from what
+// it read before.
+TEST(KeptFlux, HoldsEveryWholeRevolutionRead) {
+    auto device = DiskOf(ReadFixture("random-disk.gw.scp"));
+    RecordedFluxDevice& disk = *device;
+    FluxDrive drive(std::move(device));
+    drive.ReadTrack({7, 1, 7, 0}, DataRate::Kbps250);
+    drive.ReadTrack({7, 1, 7, 0}, DataRate::Kbps250);
+    EXPECT_EQ(disk.reads, 2);
+    const auto kept = drive.TakeFlux();
+    ASSERT_TRUE(kept.has_value());
+    const auto& track = kept->tracks[15];
+    ASSERT_TRUE(track.has_value());
+    EXPECT_EQ(track->indexes.size(), 5u); // two reads of two revolutions each
+    EXPECT_EQ(DecodeMfm(*track, 250'000).sectors.size(), 4u * 16);
+    EXPECT_FALSE(drive.TakeFlux().has_value()); // taken
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "recorded_flux_device.h"
+
+#include <numeric>
+
+RecordedFluxDevice::RecordedFluxDevice(std::uint32_t ticksPerSecond, std::uint64_t turnTicks)
+    : ticksPerSecond_(ticksPerSecond), turnTicks_(turnTicks) {}
+
+void RecordedFluxDevice::SetTrack(int cylinder, int side, std::optional<TrackFlux> revolution) {
+    tracks_[std::size_t(cylinder * 2 + side)] = std::move(revolution);
+}
+
+const std::optional<TrackFlux>& RecordedFluxDevice::Track(int cylinder, int side) const {
+    return tracks_[std::size_t(cylinder * 2 + side)];
+}
+
+std::chrono::nanoseconds RecordedFluxDevice::Revolution() {
+    return std::chrono::nanoseconds(turnTicks_ * 1'000'000'000 / ticksPerSecond_);
+}
+
+TrackFlux RecordedFluxDevice::Read(int cylinder, int side, int revolutions) {
+    ++reads;
+    TrackFlux capture;
+    capture.ticksPerSecond = ticksPerSecond_;
+    const std::uint64_t start = angle_;
+    const std::uint64_t length = (turnTicks_ - start) + std::uint64_t(revolutions) * turnTicks_;
+    angle_ = (angle_ + length + turnTicks_ / 7) % turnTicks_; // the next read starts elsewhere
+    for (std::uint64_t index = turnTicks_ - start; index <= length; index += turnTicks_) {
+        capture.indexes.push_back(index);
+    }
+    capture.duration = length;
+    const auto& track = Track(cylinder, side);
+    if (!track) {
+        return capture;
+    }
+    // The recorded transitions, turn after turn, from where the disk was.
+    std::vector<std::uint64_t> times;
+    std::uint64_t at = 0;
+    for (const std::uint32_t interval : track->intervals) {
+        at += interval;
+        if (at < turnTicks_) {
+            times.push_back(at);
+        }
+    }
+    std::uint64_t previous = 0;
+    for (std::uint64_t turn = 0; turn <= std::uint64_t(revolutions) + 1; ++turn) {
+        for (const std::uint64_t time : times) {
+            const std::uint64_t absolute = turn * turnTicks_ + time;
+            if (absolute < start) {
+                continue;
+            }
+            const std::uint64_t inCapture = absolute - start;
+            if (inCapture > length) {
+                return capture;
+            }
+            capture.intervals.push_back(std::uint32_t(inCapture - previous));
+            previous = inCapture;
+        }
+    }
+    return capture;
+}
+
+// What lies past the index is not written, as a drive's write gate closes there.
+void RecordedFluxDevice::Write(int cylinder, int side, const TrackFlux& revolution) {
+    ++writes;
+    const std::uint64_t turn = revolution.indexes.size() > 1 ? revolution.indexes[1] : turnTicks_;
+    TrackFlux written;
+    written.ticksPerSecond = revolution.ticksPerSecond;
+    written.indexes = {0, turn};
+    written.duration = turn;
+    std::uint64_t at = 0;
+    for (const std::uint32_t interval : revolution.intervals) {
+        if (at + interval >= turn) {
+            break;
+        }
+        at += interval;
+        written.intervals.push_back(interval);
+    }
+    SetTrack(cylinder, side, written);
+}
