@@ -103,6 +103,12 @@ struct SecondPassReport {
     int changed = 0;
 };
 
+// The file a pull left beside the image with every revolution a flux board read.
+struct KeptFluxFile {
+    std::string path;
+    std::size_t bytes = 0;
+};
+
 struct PullSummary {
     DiskGeometry geometry;
     int sectorsTotal = 0;
@@ -127,6 +133,7 @@ struct PullSummary {
     bool onlyFilesKept = false;
     // Track 0 as this pull read it: a box of disks tells the next disk from this one by it.
     TrackData trackZero{};
+    std::optional<KeptFluxFile> fluxFile{};
 };
 
 struct PushSummary {

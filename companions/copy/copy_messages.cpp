@@ -1,10 +1,12 @@
 #include "copy_messages.h"
 
 #include "catalogue_lines.h"
+#include "quoted.h"
 #include "russian_count.h"
 #include "shown_outside_text.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -34,6 +36,19 @@ std::string Cylinders(const DiskGeometry& geometry) {
 
 std::string Geometry(const DiskGeometry& geometry) {
     return Cylinders(geometry) + ", " + Counted(geometry.sides, "сторона", "стороны", "сторон");
+}
+
+// "24,5 МБ".
+std::string Megabytes(std::size_t bytes) {
+    const std::size_t tenths = (bytes * 10 + 512 * 1024) / (1024 * 1024);
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " МБ";
+}
+
+std::string FluxFileLine(const KeptFluxFile& file) {
+    return "Поток с диска — все прочитанные обороты каждой дорожки — сохранён в " +
+           Quoted(std::filesystem::path(file.path).filename().string()) + " (" +
+           Megabytes(file.bytes) +
+           "): это исходник, который лучший расшифровщик сможет прочитать снова.";
 }
 
 std::string JoinedNames(const std::vector<std::string>& names) {
@@ -275,6 +290,8 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
     lines.insert(lines.end(), contents.begin(), contents.end());
     for (const std::string& warning : summary.warnings)
         lines.push_back("Внимание: " + warning);
+    if (summary.fluxFile)
+        lines.push_back(FluxFileLine(*summary.fluxFile));
     if (summary.formattedBeyond)
         lines.push_back("Служебный сектор говорит «" + Geometry(summary.geometry) +
                         "», но на диске размечены дорожки и дальше (до «" +

@@ -13,4 +13,7 @@ struct CopyRequest {
     HeadConvention head = HeadConvention::TrDos;
     DataRate rate = DataRate::Kbps250;
     std::string image;
+    // Whether a pull keeps the flux a flux board read in a file beside the image
+    // (TRDOS_KEEP_FLUX=0 says no).
+    bool keepFlux = true;
 };

@@ -191,8 +191,8 @@ BoxDisk Box::Read(int number, const std::string& path) {
     const auto cancelled = [&] { return cancelRequested_() || stop.stop_requested(); };
     try {
         const PullSummary summary =
-            PullIntoImage(drive_, {request_.head, request_.rate}, path, observer_, cancelled,
-                          ExistingTarget::Keep);
+            PullIntoImage(drive_, {request_.head, request_.rate, request_.keepFlux}, path,
+                          observer_, cancelled, ExistingTarget::Keep);
         lastTrackZero_ = summary.trackZero;
         lastRate_ = summary.rate;
         return BoxDiskOf(number, path, summary);

@@ -85,7 +85,7 @@ std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
 }
 
 PulledDisk DiskOf(std::vector<std::uint8_t> bytes, const PullSummary& summary) {
-    PulledDisk disk{summary.geometry, std::move(bytes), {}, summary.side1Conventions};
+    PulledDisk disk{summary.geometry, std::move(bytes), {}, summary.side1Conventions, {}, false};
     for (const SectorAddress& address : UnreadableAddresses(summary)) {
         disk.unreadable.push_back({address.logicalTrack, address.sector});
     }
@@ -185,10 +185,19 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
     contents.Finish(disk, UnreadableAddresses(summary));
     summary.contents = std::move(contents);
     summary.side1Conventions = reader.Side1ConventionsFound();
-    const PullTarget::Committed committed = target.Commit(DiskOf(std::move(disk), summary));
+    PulledDisk pulled = DiskOf(std::move(disk), summary);
+    pulled.flux = drive.TakeFlux();
+    if (!request.keepFlux) {
+        pulled.flux.reset();
+    }
+    pulled.continuesEarlier = second.has_value();
+    const PullTarget::Committed committed = target.Commit(pulled);
     summary.warnings.insert(summary.warnings.end(), committed.warnings.begin(),
                             committed.warnings.end());
     summary.unreadListMissing = committed.unreadListMissing;
+    if (committed.fluxBytes) {
+        summary.fluxFile = KeptFluxFile{FluxFilePath(target.Path()), *committed.fluxBytes};
+    }
     drive.Finish();
     if (second) {
         second->Finish(summary);

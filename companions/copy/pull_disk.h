@@ -11,6 +11,8 @@
 struct PullRequest {
     HeadConvention head = HeadConvention::TrDos;
     DataRate rate = DataRate::Kbps250;
+    // The flux a flux board read goes into a file beside the image (pull_target.h).
+    bool keepFlux = true;
 };
 
 // Reads the whole disk and commits it into the target: finds the rate, the geometry (disk-info

@@ -8,17 +8,26 @@
 #include "push_image.h"
 #include "trd_image_file.h"
 
+#include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace {
 
 using CancelCheck = std::function<bool()>;
 
-ExitCode Pull(const CopyRequest& request, CopyObserver& observer, const CancelCheck& cancel,
+// TRDOS_KEEP_FLUX=0: no flux file beside the image.
+bool KeepFlux() {
+    const char* keep = std::getenv("TRDOS_KEEP_FLUX");
+    return keep == nullptr || std::string_view(keep) != "0";
+}
+
+ExitCode Pull(CopyRequest request, CopyObserver& observer, const CancelCheck& cancel,
               BoxHost* box) {
+    request.keepFlux = KeepFlux();
     const auto drive = OpenDrive(request.drive, DriveUse::Read, cancel);
-    const PullSummary summary =
-        PullIntoImage(*drive, {request.head, request.rate}, request.image, observer, cancel);
+    const PullSummary summary = PullIntoImage(
+        *drive, {request.head, request.rate, request.keepFlux}, request.image, observer, cancel);
     const ExitCode code = summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
     if (box == nullptr || cancel()) {
         return code;

@@ -1,17 +1,70 @@
 #include "pull_target.h"
 
+#include "read_regular_file.h"
+#include "revolutions.h"
+#include "scp_reader.h"
+#include "scp_writer.h"
 #include "trd_file_messages.h"
 #include "trd_to_scl.h"
+#include "write_whole.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <ctime>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr std::string_view kSclExtension = ".scl";
 
+// The flux of a second pass goes on after what the earlier pull kept of the same disk, track by
+// track; an earlier file that can't be read is replaced.
+// Far more than any flux file of a disk: 168 tracks of many revolutions.
+constexpr std::size_t kLargestFluxFile = std::size_t(1) << 30;
+
+ScpImage OnEarlierFlux(const std::string& path, ScpImage flux) {
+    const auto bytes = ReadRegularFile(path, kLargestFluxFile);
+    if (!bytes) {
+        return flux;
+    }
+    auto earlier = ReadScp(*bytes);
+    auto* image = std::get_if<ScpImage>(&earlier);
+    if (image == nullptr) {
+        return flux;
+    }
+    for (std::size_t track = 0; track < flux.tracks.size(); ++track) {
+        if (!flux.tracks[track]) {
+            continue;
+        }
+        auto& kept = image->tracks[track];
+        if (kept) {
+            AppendRevolutions(*kept, AtSampleClock(*flux.tracks[track], kept->ticksPerSecond));
+        } else {
+            kept = std::move(flux.tracks[track]);
+        }
+    }
+    image->flags = flux.flags;
+    return std::move(*image);
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
+
+std::string FluxFilePath(const std::string& imagePath) {
+    const auto slash = imagePath.rfind('/');
+    const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const auto dot = imagePath.rfind('.');
+    // A leading dot is a hidden name's, not an extension.
+    const bool extension = dot != std::string::npos && dot > nameStart;
+    return (extension ? imagePath.substr(0, dot) : imagePath) + ".scp";
+}
 
 bool NamesSclImage(const std::string& targetPath) {
     return targetPath.size() >= kSclExtension.size() &&
@@ -22,7 +75,8 @@ bool NamesSclImage(const std::string& targetPath) {
 }
 
 PullTarget::PullTarget(std::string path, ExistingTarget existing)
-    : path_(std::move(path)), scl_(NamesSclImage(path_)), file_(path_, existing),
+    : path_(std::move(path)), scl_(NamesSclImage(path_)), existing_(existing),
+      file_(path_, existing),
       earlier_(scl_ ? EarlierPullLookup{NoEarlierPull{}} : FindEarlierPull(path_)) {}
 
 void PullTarget::TakeCatalogue(const CatalogueReading& catalogue) {
@@ -36,8 +90,7 @@ void PullTarget::TakeCatalogue(const CatalogueReading& catalogue) {
 
 std::optional<std::size_t> PullTarget::OffsetOf(SectorAddress address) const {
     if (!scl_) {
-        return std::size_t(DiskSectorIndex(address.logicalTrack, address.sector - 1)) *
-               kSectorSize;
+        return std::size_t(DiskSectorIndex(address.logicalTrack, address.sector - 1)) * kSectorSize;
     }
     if (!catalogue_) {
         return std::nullopt;
@@ -56,20 +109,62 @@ std::vector<std::uint8_t> PullTarget::SclOf(const PulledDisk& disk) const {
     return std::move(std::get<std::vector<std::uint8_t>>(made));
 }
 
+std::unique_ptr<FileReplacement> PullTarget::PreparedFlux(const PulledDisk& disk,
+                                                          Committed& committed) {
+    if (!disk.flux) {
+        return nullptr;
+    }
+    const std::string path = FluxFilePath(path_);
+    if (path == path_) {
+        committed.warnings.push_back(FluxFileWouldBeTheImage(path));
+        return nullptr;
+    }
+    const ScpImage flux = disk.continuesEarlier ? OnEarlierFlux(path, *disk.flux) : *disk.flux;
+    const std::vector<std::uint8_t> bytes = WriteScp(flux, std::time(nullptr));
+    auto file = std::make_unique<FileReplacement>();
+    int error = file->Create(FolderOf(path), NewFileMode());
+    if (error == 0) {
+        error = WriteWholeAt(file->Descriptor(), 0, bytes);
+    }
+    if (error == 0) {
+        error = file->Flush();
+    }
+    if (error != 0) {
+        committed.warnings.push_back(FluxFileNotWritten(path, error));
+        return nullptr;
+    }
+    committed.fluxBytes = bytes.size();
+    return file;
+}
+
+void PullTarget::PlaceFlux(FileReplacement& flux, Committed& committed) {
+    const std::string path = FluxFilePath(path_);
+    const int error =
+        existing_ == ExistingTarget::Keep ? flux.PutAtNewName(path) : flux.PutInPlaceOf(path);
+    if (error != 0) {
+        committed.warnings.push_back(error == EEXIST ? FluxFileNameTaken(path)
+                                                     : FluxFileNotWritten(path, error));
+        committed.fluxBytes.reset();
+    }
+}
+
+// The flux, the slow part, is written and flushed before the image is put in place; both then
+// go in place under one lock, with the list.
 PullTarget::Committed PullTarget::Commit(const PulledDisk& disk) {
     Committed committed;
-    if (scl_) {
-        file_.WriteAt(0, SclOf(disk));
-        file_.Commit();
-        return committed;
-    }
-    file_.WriteAt(0, disk.bytes);
+    file_.WriteAt(0, scl_ ? SclOf(disk) : disk.bytes);
+    const std::unique_ptr<FileReplacement> flux = PreparedFlux(disk, committed);
     file_.Commit([&] {
-        try {
-            UpdateUnreadSidecar(path_, disk.bytes, disk.unreadable, disk.side1Conventions);
-        } catch (const CopyFailure& failure) {
-            committed.warnings.push_back(failure.what());
-            committed.unreadListMissing = true;
+        if (!scl_) {
+            try {
+                UpdateUnreadSidecar(path_, disk.bytes, disk.unreadable, disk.side1Conventions);
+            } catch (const CopyFailure& failure) {
+                committed.warnings.push_back(failure.what());
+                committed.unreadListMissing = true;
+            }
+        }
+        if (flux) {
+            PlaceFlux(*flux, committed);
         }
     });
     return committed;

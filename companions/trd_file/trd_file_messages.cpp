@@ -226,6 +226,24 @@ ImageFailure UnreadListNotWritten(const std::string& path, int error) {
                         "весь диск заново.");
 }
 
+std::string FluxFileNotWritten(const std::string& path, int error) {
+    std::string message = "Образ записан, но поток с диска не сохранён в " + Quoted(path) + ": " +
+                          SystemErrorText(error) + ".";
+    if (error == ENOSPC || error == EDQUOT) {
+        message += " Освободите место на диске: поток занимает десятки мегабайт.";
+    }
+    return message;
+}
+
+std::string FluxFileWouldBeTheImage(const std::string& path) {
+    return "Поток с диска не сохранён: его файл " + Quoted(path) +
+           " — это сам образ. Назовите образ с расширением .trd или .scl.";
+}
+
+std::string FluxFileNameTaken(const std::string& path) {
+    return "Поток с диска не сохранён: имя " + Quoted(path) + " занял другой файл.";
+}
+
 CopyFailure CommitWaitCancelled(const std::string& target) {
     return CopyFailure(ExitCode::Cancelled,
                        "Остановлено, пока другая программа записывала образ в тот же файл " +

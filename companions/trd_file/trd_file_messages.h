@@ -62,3 +62,7 @@ std::string UnreadListForOtherSize(const std::string& list, std::size_t listedSi
 std::string UnreadListForOtherImage(const std::string& list, const std::string& image);
 // Writing the list after the image was committed.
 ImageFailure UnreadListNotWritten(const std::string& path, int error);
+// The flux file beside the image (pull_target.h), which stands without it.
+std::string FluxFileNotWritten(const std::string& path, int error);
+std::string FluxFileWouldBeTheImage(const std::string& path);
+std::string FluxFileNameTaken(const std::string& path);

@@ -21,7 +21,3 @@ public:
 private:
     std::array<std::optional<TrackFlux>, kScpTracks> tracks_{};
 };
-
-// The capture from its first index to its last, with those indexes; empty intervals when it
-// holds no whole revolution.
-TrackFlux WholeRevolutions(const TrackFlux& capture);

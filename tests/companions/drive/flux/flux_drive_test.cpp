@@ -230,4 +230,69 @@ TEST(KeptFlux, HoldsEveryWholeRevolutionRead) {
     EXPECT_FALSE(drive.TakeFlux().has_value()); // taken
 }
 
+// The flux a pull read lies beside its image, in one step with it: a flux file that decodes to
+// the same image; none when the user said so, or where it would be the image itself.
+TEST(FluxFile, LiesBesideTheImageAndDecodesToIt) {
+    for (const bool keep : {true, false}) {
+        ScratchFolder folder;
+        FluxDrive drive(DiskOf(ReadFixture("random-disk.fluxengine.scp")));
+        CopyObserver observer;
+        const PullSummary summary = PullIntoImage(drive, {.keepFlux = keep},
+                                                  folder.Path("disk.trd"), observer, kNeverCancel);
+        if (!keep) {
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"disk.trd"});
+            EXPECT_FALSE(summary.fluxFile.has_value());
+            continue;
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.scp", "disk.trd"}));
+        const auto bytes = ReadFileBytes(folder.Path("disk.scp"));
+        ASSERT_TRUE(summary.fluxFile.has_value());
+        EXPECT_EQ(summary.fluxFile->bytes, bytes.size());
+        const auto kept = ReadScp(bytes);
+        ASSERT_TRUE(std::holds_alternative<ScpImage>(kept));
+        EXPECT_EQ(Pull(DiskOf(std::get<ScpImage>(kept))).image, ReadFileBytes(folder.Path("disk.trd")));
+    }
+}
+
+TEST(FluxFile, IsNeverWrittenOverTheImage) {
+    ScratchFolder folder;
+    FluxDrive drive(DiskOf(ReadFixture("random-disk.fluxengine.scp")));
+    CopyObserver observer;
+    const PullSummary summary =
+        PullIntoImage(drive, {}, folder.Path("disk.scp"), observer, kNeverCancel);
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.scp")), ReadFileBytes(Fixture("random-disk.trd")));
+    EXPECT_FALSE(summary.fluxFile.has_value());
+    ASSERT_EQ(summary.warnings.size(), 1u);
+    EXPECT_NE(summary.warnings[0].find("это сам образ"), std::string::npos);
+}
+
+// A second pass adds what it read again to the flux the first pass kept: the archivist's
+// original loses nothing.
+TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
+    ScratchFolder folder;
+    const ScpImage image = ReadFixture("random-disk.gw.scp");
+    auto worn = DiskOf(image);
+    const TrackFlux& track = *worn->Track(20, 1);
+    const auto sighting = DecodeMfm(track, 250'000).sectors[8];
+    worn->SetTrack(20, 1, WithDataBitsFlipped(track, DataFieldOf(track, 9), sighting.data,
+                                              sighting.recordedCrc, 0xFB, {7}));
+    CopyObserver observer;
+    {
+        FluxDrive drive(std::move(worn));
+        EXPECT_EQ(PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel)
+                      .unreadable.size(),
+                  1u);
+    }
+    const auto first = std::get<ScpImage>(ReadScp(ReadFileBytes(folder.Path("disk.scp"))));
+    FluxDrive drive(DiskOf(image));
+    const PullSummary second =
+        PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
+    ASSERT_TRUE(second.secondPass.has_value());
+    EXPECT_EQ(second.secondPass->recovered, 1);
+    const auto both = std::get<ScpImage>(ReadScp(ReadFileBytes(folder.Path("disk.scp"))));
+    const std::size_t reread = 20 * 2 + 1;
+    EXPECT_GT(both.tracks[reread]->indexes.size(), first.tracks[reread]->indexes.size());
+    EXPECT_EQ(both.tracks[100]->intervals, first.tracks[100]->intervals); // not read again
+}
+
 } // namespace

@@ -1,0 +1,87 @@
+#include "revolutions.h"
+
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+std::uint64_t TimeAfterTheLastTransition(const TrackFlux& flux) {
+    const std::uint64_t transitions =
+        std::accumulate(flux.intervals.begin(), flux.intervals.end(), std::uint64_t{0});
+    return flux.duration > transitions ? flux.duration - transitions : 0;
+}
+
+// Exact for captures far longer than any read (hours at 72 MHz).
+std::uint64_t Converted(std::uint64_t ticks, std::uint32_t from, std::uint32_t to) {
+    return (ticks * to + from / 2) / from;
+}
+
+} // namespace
+
+TrackFlux WholeRevolutions(const TrackFlux& capture) {
+    TrackFlux whole;
+    whole.ticksPerSecond = capture.ticksPerSecond;
+    if (capture.indexes.size() < 2) {
+        return whole;
+    }
+    const std::uint64_t first = capture.indexes.front();
+    const std::uint64_t last = capture.indexes.back();
+    for (const std::uint64_t index : capture.indexes) {
+        whole.indexes.push_back(index - first);
+    }
+    whole.duration = last - first;
+    std::uint64_t at = 0;           // where the transition lies in the capture
+    std::uint64_t previous = first; // the last transition kept, or the first index
+    for (const std::uint32_t interval : capture.intervals) {
+        at += interval;
+        if (at <= first) {
+            continue;
+        }
+        if (at > last) {
+            break;
+        }
+        whole.intervals.push_back(std::uint32_t(at - previous));
+        previous = at;
+    }
+    return whole;
+}
+
+void AppendRevolutions(TrackFlux& kept, const TrackFlux& more) {
+    if (kept.ticksPerSecond != more.ticksPerSecond) {
+        throw std::logic_error("revolutions of one track counted at two sample clocks");
+    }
+    const std::uint64_t tail = TimeAfterTheLastTransition(kept);
+    const std::uint64_t offset = kept.duration;
+    for (std::size_t i = 0; i < more.intervals.size(); ++i) {
+        kept.intervals.push_back(i == 0 ? std::uint32_t(more.intervals[0] + tail)
+                                        : more.intervals[i]);
+    }
+    for (std::size_t i = 1; i < more.indexes.size(); ++i) {
+        kept.indexes.push_back(offset + more.indexes[i]);
+    }
+    kept.duration += more.duration;
+}
+
+TrackFlux AtSampleClock(const TrackFlux& flux, std::uint32_t ticksPerSecond) {
+    if (flux.ticksPerSecond == ticksPerSecond) {
+        return flux;
+    }
+    TrackFlux converted;
+    converted.ticksPerSecond = ticksPerSecond;
+    const auto convert = [&](std::uint64_t ticks) {
+        return Converted(ticks, flux.ticksPerSecond, ticksPerSecond);
+    };
+    std::uint64_t at = 0;
+    std::uint64_t previous = 0;
+    for (const std::uint32_t interval : flux.intervals) {
+        at += interval;
+        const std::uint64_t now = convert(at);
+        converted.intervals.push_back(std::uint32_t(now - previous));
+        previous = now;
+    }
+    for (const std::uint64_t index : flux.indexes) {
+        converted.indexes.push_back(convert(index));
+    }
+    converted.duration = convert(flux.duration);
+    return converted;
+}

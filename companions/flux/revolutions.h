@@ -1,0 +1,16 @@
+#pragma once
+
+#include "track_flux.h"
+
+// A capture cut to its whole revolutions, from its first index to its last, with those
+// indexes (the first at 0); no intervals when it holds no whole revolution.
+TrackFlux WholeRevolutions(const TrackFlux& capture);
+
+// `more`, whole revolutions from an index (WholeRevolutions), after those of `kept`, whose end
+// is an index: the time from the last transition of `kept` to its end goes into the first
+// interval of `more`. Both must count the same sample clock; throws std::logic_error if not.
+void AppendRevolutions(TrackFlux& kept, const TrackFlux& more);
+
+// The same flux counted by another sample clock: every transition, index and the end at its
+// own time converted and rounded, so the rounding never adds up over a capture.
+TrackFlux AtSampleClock(const TrackFlux& flux, std::uint32_t ticksPerSecond);
