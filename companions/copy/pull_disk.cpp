@@ -163,6 +163,11 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
     contents.Finish(disk, UnreadableAddresses(summary));
     summary.contents = std::move(contents);
     summary.side1Conventions = reader.Side1ConventionsFound();
+    // Before the commit: the list written beside the image keeps the head bytes the earlier
+    // pass found, also when this one read no track of side 1.
+    if (second) {
+        second->Finish(summary);
+    }
     image.Commit([&] {
         if (!request.afterCommit) {
             return;
@@ -175,9 +180,6 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
         }
     });
     drive.Finish();
-    if (second) {
-        second->Finish(summary);
-    }
     summary.elapsed = std::chrono::steady_clock::now() - started;
     observer.PullFinished(summary);
     return summary;

@@ -128,6 +128,30 @@ TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
     EXPECT_EQ(target.SidecarText(), UnreadListHeader(image) + "14 1\n");
 }
 
+// A pass that reads no track of side 1 finds no head byte there: the list it leaves keeps the
+// one the earlier pass found (here the PC's, not the asked TR-DOS one), for the pass after it.
+TEST(SecondPass, KeepsTheSideOneHeadByteWhenItReadsNoTrackOfThatSide) {
+    const TestDisk worn{.convention = HeadConvention::Pc, .crcErrors = {{10, 0, 9}}};
+    const auto image = WithZeroedSectors(kContents, kDefaultGeometry, {{10, 0, 9}});
+    Target target;
+    FakeDrive first;
+    first.Format(worn, kContents);
+    RecordingObserver ignored;
+    target.Pull(first, ignored);
+    ASSERT_EQ(target.SidecarText(), UnreadListHeader(image, "1") + "20 9\n");
+
+    for (int pass = 2; pass <= 3; ++pass) {
+        FakeDrive drive;
+        drive.Format(worn, kContents);
+        const PullSummary summary = target.Pull(drive, ignored);
+        ASSERT_TRUE(summary.secondPass.has_value()) << "pass " << pass;
+        EXPECT_EQ(TracksRead(drive), (std::set<Track>{{0, 0}, {10, 0}})) << "pass " << pass;
+        EXPECT_EQ(summary.side1Conventions, std::vector<HeadConvention>{HeadConvention::Pc})
+            << "pass " << pass;
+        EXPECT_EQ(target.SidecarText(), UnreadListHeader(image, "1") + "20 9\n") << "pass " << pass;
+    }
+}
+
 // --- Telling the disk: only sectors that hold data count -------------------------------------
 
 struct EvidenceCase {
