@@ -80,13 +80,9 @@ struct SecondPassPlan {
 struct SecondPassRefusal {
     bool differentDisk = false; // else the earlier image or its list could not be used
     std::string reason;         // in words for the user
-};
-
-// A sector that read well in both passes but differently: the disk is changing.
-struct ChangedSector {
-    TrackPosition track;
-    int sector = 1;
-    std::size_t imageOffset = 0;
+    // Found on a track the pass read again, after it had begun: the pull starts again from
+    // track 0, as an ordinary one, and what the pass read is dropped.
+    bool startsOver = false;
 };
 
 struct SecondPassReport {
@@ -95,7 +91,6 @@ struct SecondPassReport {
     int sectorsListed = 0;
     int recovered = 0; // listed sectors that read this time
     int remaining = 0;
-    int changed = 0;
 };
 
 struct PullSummary {
@@ -159,7 +154,6 @@ public:
     virtual void GeometryFound(const GeometryReport& /*report*/) {}
     virtual void SecondPassPlanned(const SecondPassPlan& /*plan*/) {}
     virtual void SecondPassRefused(const SecondPassRefusal& /*refusal*/) {}
-    virtual void SectorChanged(const ChangedSector& /*sector*/) {}
     virtual void HeadConventionFound(HeadConvention /*asked*/, HeadConvention /*found*/) {}
     virtual void TrackStarted(TrackPosition /*position*/, int /*logicalTrack*/) {}
     virtual void Retry(TrackPosition /*position*/, int /*attempt*/, bool /*afterReseek*/) {}

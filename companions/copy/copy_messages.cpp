@@ -201,19 +201,23 @@ std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan) {
 }
 
 std::string SecondPassRefusedLine(const SecondPassRefusal& refusal) {
+    if (refusal.startsOver)
+        return "В дисководе другой диск: " + refusal.reason +
+               ". Читаю весь диск заново, образ будет заменён.";
     if (refusal.differentDisk)
         return "В дисководе другой диск: образ будет заменён (" + refusal.reason + ").";
     return "Второго прохода не будет: " + refusal.reason + "; образ будет заменён.";
 }
 
-std::string SectorChangedLine(const ChangedSector& sector) {
-    return "Внимание: " + TrackName(sector.track) + ", сектор " + std::to_string(sector.sector) +
-           " (смещение в образе " + Hex(sector.imageOffset, 5) +
-           ") прочитан не так, как в прошлый раз: диск меняется. В образе новые данные.";
-}
-
 std::string TrackZeroDiffersReason(int sector) {
     return "сектор " + std::to_string(sector) + " дорожки 0 не такой, как в прежнем образе";
+}
+
+std::string SectorDiffersReason(TrackPosition position, int logicalTrack, int sector) {
+    return "дорожка 0 та же, что в прежнем образе, но сектор " + std::to_string(sector) +
+           " дорожки " + std::to_string(logicalTrack) + " (" + TrackName(position) +
+           ") прочитан в обоих проходах и не такой, как в прежнем образе: это диск с тем же "
+           "каталогом, но другими данными (например, копия, изменённая позже)";
 }
 
 std::string TrackZeroTellsNothingReason(int sectorsWithData, int needed) {
@@ -259,10 +263,6 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
             std::to_string(pass->recovered) + " из " + std::to_string(pass->sectorsListed) +
             ", осталось нечитаемых " + std::to_string(pass->remaining) + "; время " +
             Seconds(summary.elapsed) + ".");
-        if (pass->changed > 0)
-            lines.push_back("Внимание: секторов, прочитанных не так, как в прошлый раз, " +
-                            std::to_string(pass->changed) +
-                            ": диск меняется; в образе новые данные.");
     }
     if (!summary.unreadable.empty()) {
         lines.push_back(summary.onlyFilesKept

@@ -133,7 +133,18 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, ImageWriter& imag
         TrackReader::Result result =
             track == 0 ? first : reader.Read(position, physicalCylinder, !second);
         if (second) {
-            result = second->Complete(track, position, physicalCylinder, std::move(result));
+            auto completed = second->Complete(track, position, physicalCylinder, std::move(result));
+            if (const auto* anotherDisk = std::get_if<SecondPassRefusal>(&completed)) {
+                // Nothing of the earlier image may stay: the disk is read whole, from track 0
+                // again (as read at first), and every track written anew.
+                observer.SecondPassRefused(*anotherDisk);
+                second.reset();
+                summary.sectorsCopied = 0;
+                summary.unreadable.clear();
+                track = -1;
+                continue;
+            }
+            result = std::get<TrackReader::Result>(std::move(completed));
         }
         image.WriteTrack(track, result.data.bytes);
         std::ranges::copy(result.data.bytes, disk.begin() + std::ptrdiff_t(track) * kTrackSize);

@@ -84,15 +84,15 @@ void WindowObserver::SecondPassPlanned(const SecondPassPlan& plan) {
 
 void WindowObserver::SecondPassRefused(const SecondPassRefusal& refusal) {
     const std::string line = SecondPassRefusedLine(refusal);
-    Post([line](ProgressWindow& w) {
+    Post([line, startsOver = refusal.startsOver](ProgressWindow& w) {
+        // Every track is read again: none is kept or done any more.
+        if (startsOver) {
+            const DiskGeometry geometry = w.Map()->Geometry();
+            w.SetGeometry(geometry);
+        }
         w.SetStep(Text(line));
         w.AddProblem(Text(line));
     });
-}
-
-void WindowObserver::SectorChanged(const ChangedSector& sector) {
-    const std::string line = SectorChangedLine(sector);
-    Post([line](ProgressWindow& w) { w.AddProblem(Text(line)); });
 }
 
 void WindowObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {

@@ -90,7 +90,7 @@ private slots:
             observer.TrackStarted({0, 0}, 0);
             observer.TrackDone(Outcome({0, 0}, 1));
             observer.TrackStarted({3, 1}, 7);
-            observer.SectorChanged({{3, 1}, 2, 0x7100});
+            observer.BadSectorFound({{3, 1}, 2, SectorStatus::CrcError, 0x7100});
         });
         copy.join();
         QTRY_COMPARE(window.Map()->StateOf({3, 1}), TrackMap::State::Working);
@@ -107,7 +107,38 @@ private slots:
             legend << label->text();
         QVERIFY2(legend.contains("была готова"), qPrintable(legend.join('|')));
         QVERIFY(window.Problems()->count() == 1 &&
-                window.Problems()->item(0)->text().contains("прочитан не так, как в прошлый раз"));
+                window.Problems()->item(0)->text().contains(
+                    "цилиндр 3, сторона 1, сектор 2, смещение в образе 0x07100: ошибка CRC"));
+    }
+
+    // A second pass that finds another disk on a track it reads again starts over as an
+    // ordinary pull: no track is kept or done any more, and the progress counts them all.
+    void anotherDiskFoundDuringASecondPassStartsTheMapOver() {
+        ProgressWindow window({"pullimg.exe: A: -> disk1.trd", false, false});
+        window.show();
+        WindowObserver observer(window);
+        std::thread copy([&] {
+            observer.GeometryFound({{40, 2}, true, 0x17, {}, false});
+            SecondPassPlan plan{2, 16, {}, {}};
+            for (int track = 0; track < 80; ++track)
+                (track == 0 || track == 7 ? plan.tracksToRead : plan.tracksKept)
+                    .push_back({track / 2, track % 2});
+            observer.SecondPassPlanned(plan);
+            observer.TrackStarted({0, 0}, 0);
+            observer.TrackDone(Outcome({0, 0}, 1));
+            observer.TrackStarted({3, 1}, 7);
+            observer.SecondPassRefused({true, "сектор 2 дорожки 7 другой", true});
+            observer.TrackDone(Outcome({0, 0}, 1));
+        });
+        copy.join();
+        QTRY_COMPARE(window.Progress()->value(), 1);
+        QCOMPARE(window.Progress()->maximum(), 80);
+        QCOMPARE(window.Map()->StateOf({0, 0}), TrackMap::State::Good);
+        QCOMPARE(window.Map()->StateOf({0, 1}), TrackMap::State::Pending);
+        QCOMPARE(window.Map()->StateOf({3, 1}), TrackMap::State::Pending);
+        QCOMPARE(window.Map()->StateOf({39, 1}), TrackMap::State::Pending);
+        QVERIFY(window.Problems()->count() == 1 &&
+                window.Problems()->item(0)->text().contains("Читаю весь диск заново"));
     }
 
     void finishShowsTheResultAndClose() {
