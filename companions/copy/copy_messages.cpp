@@ -69,6 +69,12 @@ std::vector<std::string> PushPreviewLines(const PushPreview& preview) {
     if (preview.laidOutFromScl)
         lines.push_back("Образ SCL: его файлы лягут так, как их разложила бы TR-DOS на чистом "
                         "диске 80 × 2, метка — из имени файла.");
+    // Entries that are no catalogue are no files: the verdict among the warnings says why.
+    if (FindsNoCatalogue(preview.warnings)) {
+        lines.push_back("Записываемый образ: на дорожке 0 не каталог TR-DOS, файлы не "
+                        "перечисляются; сектора запишутся как есть.");
+        return lines;
+    }
     lines.push_back("Записываемый образ:");
     const auto catalogue = CatalogueLines(preview.catalogue, preview.image);
     lines.insert(lines.end(), catalogue.begin(), catalogue.end());
@@ -179,13 +185,19 @@ std::vector<std::string> DiskContentsLines(const DiskContents& contents, FileLis
         return {"Каталог не читается (" + contents.CatalogueProblem() +
                 "): сектора перечислены без имён файлов."};
     }
+    std::vector<std::string> warnings;
+    for (const std::string& warning : contents.Warnings())
+        warnings.push_back("Внимание: " + warning);
+    // The verdict alone: what is not a catalogue lists no files and no damage to them.
+    if (contents.NotACatalogue()) {
+        return warnings;
+    }
     std::vector<std::string> lines = listing == FileListing::Included
                                          ? contents.Listing()
                                          : std::vector<std::string>{contents.Heading()};
 
     lines.insert(lines.end(), contents.DamageText().begin(), contents.DamageText().end());
-    for (const std::string& warning : contents.Warnings())
-        lines.push_back("Внимание: " + warning);
+    lines.insert(lines.end(), warnings.begin(), warnings.end());
     return lines;
 }
 
