@@ -33,6 +33,9 @@ struct GeometryReport {
     bool doubleStep = false;
     // Push: the tracks the image holds, when it is shorter than its disk type.
     std::optional<int> tracksInImage{};
+    // Push: the geometry is the one the image's size gives; `problem` says why its type byte
+    // doesn't.
+    bool fromImageSize = false;
 };
 
 // Push: what the image about to be written holds, shown before the disk is touched, so that
@@ -45,7 +48,8 @@ struct PushPreview {
     std::vector<std::uint8_t> image;
     std::vector<CatalogueWarning> warnings;
     bool laidOutFromScl = false;
-    std::vector<std::string> sclDefects{}; // what the SCL got wrong that its reading forgave
+    // What the image file's reading forgave or took it for (TrdImageFile::Warnings).
+    std::vector<std::string> imageWarnings{};
 };
 
 // Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a

@@ -83,8 +83,8 @@ std::vector<std::string> PushPreviewLines(const PushPreview& preview) {
 
 std::vector<std::string> PushPreviewWarnings(const PushPreview& preview) {
     std::vector<std::string> lines;
-    for (const std::string& defect : preview.sclDefects)
-        lines.push_back("Внимание: " + defect + ".");
+    for (const std::string& warning : preview.imageWarnings)
+        lines.push_back("Внимание: " + warning + ".");
     for (const CatalogueWarning& warning : preview.warnings)
         lines.push_back("Внимание: " + warning.text + ".");
     return lines;
@@ -122,7 +122,11 @@ std::vector<std::string> BlankDiskLines(const BlankDiskReport& report) {
 
 std::vector<std::string> GeometryProblems(const GeometryReport& report) {
     std::vector<std::string> lines;
-    if (!report.fromInfoSector)
+    if (report.fromImageSize)
+        lines.push_back("Тип диска не годится (" + report.problem + "): по размеру образа (" +
+                        std::to_string(report.geometry.ImageSize()) + " байт) это " +
+                        Geometry(report.geometry) + ", так и записываю.");
+    else if (!report.fromInfoSector)
         lines.push_back("Геометрия неизвестна (" + report.problem + "): читаю как " +
                         Geometry(report.geometry) + ".");
     if (report.tracksInImage) {

@@ -15,8 +15,8 @@ std::string TrackName(TrackPosition position);
 std::string SectorProblem(SectorStatus status);
 
 // Push, before the disk is touched: what the image holds (where an SCL's layout comes from,
-// then the catalogue), and the warnings about it, one line each: what an SCL got wrong, then
-// the consistency checks' findings.
+// then the catalogue), and the warnings about it, one line each: what the file's reading
+// forgave (an SCL's defects) or took it for, then the consistency checks' findings.
 std::vector<std::string> PushPreviewLines(const PushPreview& preview);
 std::vector<std::string> PushPreviewWarnings(const PushPreview& preview);
 std::vector<std::string> RateFoundLines(DataRate asked, DataRate found);
