@@ -1,5 +1,6 @@
 // The companions' progress window fed with a copy's events, as the copy thread sends them.
 #include "closing_countdown.h"
+#include "disk_info_sector.h"
 #include "progress_window.h"
 #include "when_modal.h"
 #include "window_observer.h"
@@ -12,10 +13,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <random>
 #include <thread>
 
 namespace {
@@ -139,6 +142,39 @@ private slots:
         QCOMPARE(window.Map()->StateOf({39, 1}), TrackMap::State::Pending);
         QVERIFY(window.Problems()->count() == 1 &&
                 window.Problems()->item(0)->text().contains("Читаю весь диск заново"));
+    }
+
+    // A track 0 that is no catalogue (random bytes under a valid info sector): the window lists
+    // no files of it, and its summary gives the verdict right after the first line.
+    void aTrackZeroThatIsNoCatalogueListsNoFiles() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        WindowObserver observer(window);
+        std::array<std::uint8_t, kTrackSize> trackZero{};
+        std::mt19937 random(5);
+        std::ranges::generate(trackZero, [&] { return std::uint8_t(random() | 1); });
+        const std::size_t info = kInfoSectorOffset;
+        trackZero[info + kInfoTypeOffset] = 0x16;
+        trackZero[info + kInfoIdOffset] = kTrDosId;
+        PullSummary summary;
+        summary.sectorsTotal = summary.sectorsCopied = 2560;
+        summary.contents =
+            DiskContents(ReadCatalogue(trackZero, SectorsRead().set()), kDefaultGeometry);
+        summary.contents.Finish(trackZero, {});
+        std::thread copy([&] { observer.PullFinished(summary); });
+        copy.join();
+        window.Finish(true, QString::fromStdString(observer.Summary()),
+                      QString::fromStdString(observer.Verdict()));
+
+        QTRY_VERIFY(window.Result()->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(window.Files()->rowCount(), 0);
+        QVERIFY(!window.Files()->isVisible());
+        const QStringList lines = window.Summary()->toPlainText().split('\n');
+        QVERIFY2(lines.size() == 2 &&
+                     lines[1].startsWith("Внимание: на дорожке 0 не каталог TR-DOS: невозможных "
+                                         "записей "),
+                 qPrintable(lines.join('\n')));
     }
 
     void finishShowsTheResultAndClose() {
