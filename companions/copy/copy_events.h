@@ -38,6 +38,9 @@ struct GeometryReport {
     std::optional<int> typeCylinders{};
     std::vector<std::string> filesPastReach{};
     int reach = kMostCylinders;
+    // Push: the geometry is the one the image's size gives; `problem` says why its type byte
+    // doesn't.
+    bool fromImageSize = false;
 };
 
 // Push: what the image about to be written holds, shown before the disk is touched, so that
@@ -50,7 +53,8 @@ struct PushPreview {
     std::vector<std::uint8_t> image;
     std::vector<CatalogueWarning> warnings;
     bool laidOutFromScl = false;
-    std::vector<std::string> sclDefects{}; // what the SCL got wrong that its reading forgave
+    // What the image file's reading forgave or took it for (TrdImageFile::Warnings).
+    std::vector<std::string> imageWarnings{};
 };
 
 // Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a
@@ -85,13 +89,9 @@ struct SecondPassPlan {
 struct SecondPassRefusal {
     bool differentDisk = false; // else the earlier image or its list could not be used
     std::string reason;         // in words for the user
-};
-
-// A sector that read well in both passes but differently: the disk is changing.
-struct ChangedSector {
-    TrackPosition track;
-    int sector = 1;
-    std::size_t imageOffset = 0;
+    // Found on a track the pass read again, after it had begun: the pull starts again from
+    // track 0, as an ordinary one, and what the pass read is dropped.
+    bool startsOver = false;
 };
 
 struct SecondPassReport {
@@ -100,7 +100,6 @@ struct SecondPassReport {
     int sectorsListed = 0;
     int recovered = 0; // listed sectors that read this time
     int remaining = 0;
-    int changed = 0;
 };
 
 // The file a pull left beside the image with every revolution a flux board read.
@@ -171,7 +170,6 @@ public:
     virtual void GeometryFound(const GeometryReport& /*report*/) {}
     virtual void SecondPassPlanned(const SecondPassPlan& /*plan*/) {}
     virtual void SecondPassRefused(const SecondPassRefusal& /*refusal*/) {}
-    virtual void SectorChanged(const ChangedSector& /*sector*/) {}
     virtual void HeadConventionFound(HeadConvention /*asked*/, HeadConvention /*found*/) {}
     virtual void TrackStarted(TrackPosition /*position*/, int /*logicalTrack*/) {}
     virtual void Retry(TrackPosition /*position*/, int /*attempt*/, bool /*afterReseek*/) {}

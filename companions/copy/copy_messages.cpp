@@ -94,6 +94,12 @@ std::vector<std::string> PushPreviewLines(const PushPreview& preview) {
     if (preview.laidOutFromScl)
         lines.push_back("Образ SCL: его файлы лягут так, как их разложила бы TR-DOS на чистом "
                         "диске 80 × 2, метка — из имени файла.");
+    // Entries that are no catalogue are no files: the verdict among the warnings says why.
+    if (FindsNoCatalogue(preview.warnings)) {
+        lines.push_back("Записываемый образ: на дорожке 0 не каталог TR-DOS, файлы не "
+                        "перечисляются; сектора запишутся как есть.");
+        return lines;
+    }
     lines.push_back("Записываемый образ:");
     const auto catalogue = CatalogueLines(preview.catalogue, preview.image);
     lines.insert(lines.end(), catalogue.begin(), catalogue.end());
@@ -102,8 +108,8 @@ std::vector<std::string> PushPreviewLines(const PushPreview& preview) {
 
 std::vector<std::string> PushPreviewWarnings(const PushPreview& preview) {
     std::vector<std::string> lines;
-    for (const std::string& defect : preview.sclDefects)
-        lines.push_back("Внимание: " + defect + ".");
+    for (const std::string& warning : preview.imageWarnings)
+        lines.push_back("Внимание: " + warning + ".");
     for (const CatalogueWarning& warning : preview.warnings)
         lines.push_back("Внимание: " + warning.text + ".");
     return lines;
@@ -141,7 +147,11 @@ std::vector<std::string> BlankDiskLines(const BlankDiskReport& report) {
 
 std::vector<std::string> GeometryProblems(const GeometryReport& report) {
     std::vector<std::string> lines;
-    if (!report.fromInfoSector)
+    if (report.fromImageSize)
+        lines.push_back("Тип диска не годится (" + report.problem + "): по размеру образа (" +
+                        std::to_string(report.geometry.ImageSize()) + " байт) это " +
+                        Geometry(report.geometry) + ", так и записываю.");
+    else if (!report.fromInfoSector)
         lines.push_back("Геометрия неизвестна (" + report.problem + "): читаю как " +
                         Geometry(report.geometry) + ".");
     if (report.tracksInImage) {
@@ -219,13 +229,19 @@ std::vector<std::string> DiskContentsLines(const DiskContents& contents, FileLis
         return {"Каталог не читается (" + contents.CatalogueProblem() +
                 "): сектора перечислены без имён файлов."};
     }
+    std::vector<std::string> warnings;
+    for (const std::string& warning : contents.Warnings())
+        warnings.push_back("Внимание: " + warning);
+    // The verdict alone: what is not a catalogue lists no files and no damage to them.
+    if (contents.NotACatalogue()) {
+        return warnings;
+    }
     std::vector<std::string> lines = listing == FileListing::Included
                                          ? contents.Listing()
                                          : std::vector<std::string>{contents.Heading()};
 
     lines.insert(lines.end(), contents.DamageText().begin(), contents.DamageText().end());
-    for (const std::string& warning : contents.Warnings())
-        lines.push_back("Внимание: " + warning);
+    lines.insert(lines.end(), warnings.begin(), warnings.end());
     return lines;
 }
 
@@ -241,19 +257,23 @@ std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan) {
 }
 
 std::string SecondPassRefusedLine(const SecondPassRefusal& refusal) {
+    if (refusal.startsOver)
+        return "В дисководе другой диск: " + refusal.reason +
+               ". Читаю весь диск заново, образ будет заменён.";
     if (refusal.differentDisk)
         return "В дисководе другой диск: образ будет заменён (" + refusal.reason + ").";
     return "Второго прохода не будет: " + refusal.reason + "; образ будет заменён.";
 }
 
-std::string SectorChangedLine(const ChangedSector& sector) {
-    return "Внимание: " + TrackName(sector.track) + ", сектор " + std::to_string(sector.sector) +
-           " (смещение в образе " + Hex(sector.imageOffset, 5) +
-           ") прочитан не так, как в прошлый раз: диск меняется. В образе новые данные.";
-}
-
 std::string TrackZeroDiffersReason(int sector) {
     return "сектор " + std::to_string(sector) + " дорожки 0 не такой, как в прежнем образе";
+}
+
+std::string SectorDiffersReason(TrackPosition position, int logicalTrack, int sector) {
+    return "дорожка 0 та же, что в прежнем образе, но сектор " + std::to_string(sector) +
+           " дорожки " + std::to_string(logicalTrack) + " (" + TrackName(position) +
+           ") прочитан в обоих проходах и не такой, как в прежнем образе: это диск с тем же "
+           "каталогом, но другими данными (например, копия, изменённая позже)";
 }
 
 std::string TrackZeroTellsNothingReason(int sectorsWithData, int needed) {
@@ -305,10 +325,6 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
             std::to_string(pass->recovered) + " из " + std::to_string(pass->sectorsListed) +
             ", осталось нечитаемых " + std::to_string(pass->remaining) + "; время " +
             Seconds(summary.elapsed) + ".");
-        if (pass->changed > 0)
-            lines.push_back("Внимание: секторов, прочитанных не так, как в прошлый раз, " +
-                            std::to_string(pass->changed) +
-                            ": диск меняется; в образе новые данные.");
     }
     if (!summary.unreadable.empty()) {
         lines.push_back(summary.onlyFilesKept

@@ -15,8 +15,8 @@ std::string TrackName(TrackPosition position);
 std::string SectorProblem(SectorStatus status);
 
 // Push, before the disk is touched: what the image holds (where an SCL's layout comes from,
-// then the catalogue), and the warnings about it, one line each: what an SCL got wrong, then
-// the consistency checks' findings.
+// then the catalogue), and the warnings about it, one line each: what the file's reading
+// forgave (an SCL's defects) or took it for, then the consistency checks' findings.
 std::vector<std::string> PushPreviewLines(const PushPreview& preview);
 std::vector<std::string> PushPreviewWarnings(const PushPreview& preview);
 std::vector<std::string> RateFoundLines(DataRate asked, DataRate found);
@@ -32,7 +32,6 @@ std::string RetryLine(TrackPosition position, int attempt, bool afterReseek);
 std::string BadSectorLine(const BadSector& bad);
 std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan);
 std::string SecondPassRefusedLine(const SecondPassRefusal& refusal);
-std::string SectorChangedLine(const ChangedSector& sector);
 // Whether a summary lists the disk's files line by line, as the console does; a window may show
 // them otherwise.
 enum class FileListing { Included, Omitted };
@@ -45,6 +44,8 @@ std::string PushSummaryLine(const PushSummary& summary);
 
 // Why the disk in the drive is not the one an earlier pull read, as a reason in a sentence.
 std::string TrackZeroDiffersReason(int sector);
+// Track 0 agreed, but a sector read well in both passes on another track differs.
+std::string SectorDiffersReason(TrackPosition position, int logicalTrack, int sector);
 // Too few sectors of track 0 that hold data were read in both passes to tell the disk.
 std::string TrackZeroTellsNothingReason(int sectorsWithData, int needed);
 std::string ImageSizeDiffersReason(std::size_t sizeNow, std::size_t sizeBefore);

@@ -156,7 +156,18 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
         TrackReader::Result result =
             track == 0 ? first : reader.Read(position, physicalCylinder, !second);
         if (second) {
-            result = second->Complete(track, position, physicalCylinder, std::move(result));
+            auto completed = second->Complete(track, position, physicalCylinder, std::move(result));
+            if (const auto* anotherDisk = std::get_if<SecondPassRefusal>(&completed)) {
+                // Nothing of the earlier image may stay: the disk is read whole, from track 0
+                // again (as read at first), and every track written anew.
+                observer.SecondPassRefused(*anotherDisk);
+                second.reset();
+                summary.sectorsCopied = 0;
+                summary.unreadable.clear();
+                track = -1;
+                continue;
+            }
+            result = std::get<TrackReader::Result>(std::move(completed));
         }
         std::ranges::copy(result.data.bytes, inImage);
 
@@ -185,6 +196,11 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
     contents.Finish(disk, UnreadableAddresses(summary));
     summary.contents = std::move(contents);
     summary.side1Conventions = reader.Side1ConventionsFound();
+    // Before the commit: the list written beside the image keeps the head bytes the earlier
+    // pass found, also when this one read no track of side 1.
+    if (second) {
+        second->Finish(summary);
+    }
     PulledDisk pulled = DiskOf(std::move(disk), summary);
     pulled.flux = drive.TakeFlux();
     if (!request.keepFlux) {
@@ -199,9 +215,6 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
         summary.fluxFile = KeptFluxFile{FluxFilePath(target.Path()), *committed.fluxBytes};
     }
     drive.Finish();
-    if (second) {
-        second->Finish(summary);
-    }
     summary.elapsed = std::chrono::steady_clock::now() - started;
     observer.PullFinished(summary);
     return summary;

@@ -64,7 +64,7 @@ PushPreview PreviewOf(const TrdImageFile& image) {
     }
     preview.warnings = CheckConsistency(preview.catalogue, image.Geometry());
     preview.laidOutFromScl = image.LaidOutFromScl();
-    preview.sclDefects = image.SclDefects();
+    preview.imageWarnings = image.Warnings();
     return preview;
 }
 
@@ -87,7 +87,9 @@ PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest
         rate = request.rate == DataRate::Kbps500 ? DataRate::Kbps250 : request.rate;
         observer.BlankDisk({request.rate, rate, drive.FindOtherFormat(0, 0)});
     }
-    GeometryReport geometry{image.Geometry(), true, image.DiskType()};
+    GeometryReport geometry{image.Geometry(), image.GeometryProblem().empty(), image.DiskType(),
+                            image.GeometryProblem()};
+    geometry.fromImageSize = !geometry.fromInfoSector;
     if (image.TracksHeld() < image.Geometry().Tracks()) {
         geometry.tracksInImage = image.TracksHeld();
     }

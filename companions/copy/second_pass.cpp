@@ -102,7 +102,7 @@ std::optional<SecondPass> SecondPass::Begin(Drive& drive, const PullRequest& req
 SecondPass::SecondPass(Drive& drive, const PullRequest& request, DataRate rate,
                        const GeometryReport& geometry, const EarlierPull& earlier,
                        CopyObserver& observer)
-    : earlier_(&earlier), geometry_(geometry), observer_(&observer),
+    : earlier_(&earlier), geometry_(geometry),
       persistent_(drive, rate, rate != request.rate, PreferredConvention(earlier, request.head),
                   observer) {}
 
@@ -131,15 +131,32 @@ std::optional<int> SecondPass::CylinderAbove(TrackPosition position) const {
     return geometry_.doubleStep ? 2 * above : above;
 }
 
-TrackReader::Result SecondPass::Complete(int logicalTrack, TrackPosition position,
-                                         int physicalCylinder, TrackReader::Result fresh) {
+std::variant<TrackReader::Result, SecondPassRefusal>
+SecondPass::Complete(int logicalTrack, TrackPosition position, int physicalCylinder,
+                     TrackReader::Result fresh) {
     fresh.reads += persistent_.Read(position, physicalCylinder, CylinderAbove(position),
                                     Listed(logicalTrack), fresh.data, fresh.reads);
-    Merge(logicalTrack, position, fresh.data);
+    // After the harder reads, which may bring any sector of the track.
+    if (const auto sector = SectorThatDiffers(logicalTrack, fresh.data)) {
+        return SecondPassRefusal{true, SectorDiffersReason(position, logicalTrack, *sector), true};
+    }
+    Merge(logicalTrack, fresh.data);
     return fresh;
 }
 
-void SecondPass::Merge(int logicalTrack, TrackPosition position, TrackData& fresh) {
+std::optional<int> SecondPass::SectorThatDiffers(int logicalTrack, const TrackData& fresh) const {
+    const auto before = EarlierTrack(logicalTrack);
+    for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
+        if (fresh.status[std::size_t(sector - 1)] == SectorStatus::Ok &&
+            earlier_->WasRead(logicalTrack, sector) &&
+            !std::ranges::equal(SectorOf(before, sector), SectorOf(fresh.bytes, sector))) {
+            return sector;
+        }
+    }
+    return std::nullopt;
+}
+
+void SecondPass::Merge(int logicalTrack, TrackData& fresh) {
     const auto before = EarlierTrack(logicalTrack);
     for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
         SectorStatus& status = fresh.status[std::size_t(sector - 1)];
@@ -148,10 +165,6 @@ void SecondPass::Merge(int logicalTrack, TrackPosition position, TrackData& fres
         if (status == SectorStatus::Ok) {
             if (!readBefore) {
                 ++report_.recovered;
-            } else if (!std::ranges::equal(SectorOf(before, sector), now)) {
-                ++report_.changed;
-                observer_->SectorChanged(
-                    {position, sector, ImageOffset(position, sector, geometry_.geometry)});
             }
         } else if (readBefore) {
             std::ranges::copy(SectorOf(before, sector), now.begin());

@@ -9,13 +9,15 @@
 
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 // A pull that continues an earlier one of the same disk: only track 0 and the tracks holding
 // sectors the earlier pull could not read are read again, those with more effort, and every
 // sector keeps the good data of either pass. A sector good in the earlier image is never
-// replaced by worse data; where both passes read a sector well but differently, the disk is
-// changing: that is reported, and the newer data is kept.
+// replaced by worse data. Where both passes read a sector well but differently, on any track
+// read again, the disk is another one that shares track 0 with the first (a copy of it changed
+// later): the pass ends there, and the pull must read the whole disk as an ordinary one.
 class SecondPass {
 public:
     // Decides once track 0 has been read: a second pass when the target held a usable earlier
@@ -33,9 +35,12 @@ public:
 
     // A track read again (once, or with retries for track 0): reads harder while its listed
     // sectors are still bad, then merges it with the earlier image sector by sector. The
-    // statuses then say what the image holds.
-    TrackReader::Result Complete(int logicalTrack, TrackPosition position, int physicalCylinder,
-                                 TrackReader::Result fresh);
+    // statuses then say what the image holds. When a sector good in both passes differs, the
+    // disk is another one: why, instead of the track.
+    std::variant<TrackReader::Result, SecondPassRefusal> Complete(int logicalTrack,
+                                                                  TrackPosition position,
+                                                                  int physicalCylinder,
+                                                                  TrackReader::Result fresh);
 
     // Adds what the pass did to the summary, and the head bytes the earlier pass found.
     void Finish(PullSummary& summary) const;
@@ -46,11 +51,11 @@ private:
 
     std::array<bool, kSectorsPerTrack> Listed(int logicalTrack) const;
     std::optional<int> CylinderAbove(TrackPosition position) const;
-    void Merge(int logicalTrack, TrackPosition position, TrackData& fresh);
+    std::optional<int> SectorThatDiffers(int logicalTrack, const TrackData& fresh) const;
+    void Merge(int logicalTrack, TrackData& fresh);
 
     const EarlierPull* earlier_;
     GeometryReport geometry_;
-    CopyObserver* observer_;
     PersistentTrackReader persistent_;
     SecondPassReport report_;
 };

@@ -47,10 +47,6 @@ void ConsoleReporter::SecondPassRefused(const SecondPassRefusal& refusal) {
     Line(SecondPassRefusedLine(refusal));
 }
 
-void ConsoleReporter::SectorChanged(const ChangedSector& sector) {
-    Line(SectorChangedLine(sector));
-}
-
 void ConsoleReporter::HeadConventionFound(HeadConvention asked, HeadConvention found) {
     Line(HeadConventionLine(asked, found));
 }

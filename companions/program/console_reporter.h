@@ -19,7 +19,6 @@ public:
     void GeometryFound(const GeometryReport& report) override;
     void SecondPassPlanned(const SecondPassPlan& plan) override;
     void SecondPassRefused(const SecondPassRefusal& refusal) override;
-    void SectorChanged(const ChangedSector& sector) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void TrackDone(const TrackOutcome& outcome) override;
     void PullFinished(const PullSummary& summary) override;

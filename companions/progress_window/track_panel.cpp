@@ -78,6 +78,8 @@ void TrackPanel::TracksKept(const std::vector<TrackPosition>& kept) {
     progress_->setRange(0, map_->Geometry().Tracks() - int(kept.size()));
 }
 
+void TrackPanel::StartOver() { SetGeometry(map_->Geometry()); }
+
 void TrackPanel::SetStep(const QString& step) { step_->setText(step); }
 
 void TrackPanel::TrackStarted(TrackPosition position, const QString& step) {

@@ -22,6 +22,8 @@ public:
     // Tracks a second pass keeps from the earlier image: done already, and not counted in the
     // progress, which then counts the tracks read again.
     void TracksKept(const std::vector<TrackPosition>& kept);
+    // Every track pending again, the copy reading the disk anew.
+    void StartOver();
     void SetStep(const QString& step);
     void TrackStarted(TrackPosition position, const QString& step);
     void TrackRetried(TrackPosition position);

@@ -104,15 +104,13 @@ void WindowObserver::SecondPassPlanned(const SecondPassPlan& plan) {
 
 void WindowObserver::SecondPassRefused(const SecondPassRefusal& refusal) {
     const QString line = Text(SecondPassRefusedLine(refusal));
-    Post([line](ProgressWindow& w) {
+    Post([line, startsOver = refusal.startsOver](ProgressWindow& w) {
+        // Every track is read again: none is kept or done any more.
+        if (startsOver)
+            w.Tracks().StartOver();
         w.Tracks().SetStep(line);
         w.Problems().Add(line);
     });
-}
-
-void WindowObserver::SectorChanged(const ChangedSector& sector) {
-    const QString line = Text(SectorChangedLine(sector));
-    Post([line](ProgressWindow& w) { w.Problems().Add(line); });
 }
 
 void WindowObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {

@@ -21,7 +21,6 @@ public:
     void GeometryFound(const GeometryReport& report) override;
     void SecondPassPlanned(const SecondPassPlan& plan) override;
     void SecondPassRefused(const SecondPassRefusal& refusal) override;
-    void SectorChanged(const ChangedSector& sector) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void TrackStarted(TrackPosition position, int logicalTrack) override;
     void Retry(TrackPosition position, int attempt, bool afterReseek) override;

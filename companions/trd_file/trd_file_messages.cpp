@@ -2,6 +2,7 @@
 
 #include "quoted.h"
 #include "system_error_text.h"
+#include "trdos_geometry.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -40,6 +41,29 @@ ImageFailure ImageWithoutInfoSector(const std::string& path, std::size_t size) {
 
 ImageFailure ImageNotUsable(const std::string& path, const std::string& reason) {
     return ImageFailure("Образ " + Quoted(path) + " не годится для записи: " + reason + ".");
+}
+
+ImageFailure ImageTypeNotTold(const std::string& path, const std::string& reason,
+                              std::size_t size) {
+    const std::string halfDisk = size == DiskGeometry{40, 2}.ImageSize()
+                                     ? ": столько занимает и диск 40 × 2, и диск 80 × 1"
+                                     : ": это не размер целого диска";
+    return ImageFailure("Образ " + Quoted(path) + " не годится для записи: " + reason +
+                        ", а по размеру файла (" + std::to_string(size) +
+                        " байт) геометрию не узнать" + halfDisk +
+                        ". Запишите в байт 0xE3 служебного сектора тип диска (0x16 — 80 × 2, "
+                        "0x17 — 40 × 2, 0x18 — 80 × 1, 0x19 — 40 × 1). Диск не тронут.");
+}
+
+std::string SignatureOfATrd(std::optional<std::size_t> sclLength, std::size_t size) {
+    const std::string header =
+        sclLength
+            ? "по его заголовку SCL в файле должно быть " + std::to_string(*sclLength) +
+                  " байт, а в нём " + std::to_string(size) + ", и контрольной суммы на её месте нет"
+            : "заголовок SCL в нём обрезан";
+    return "файл начинается с подписи SINCLAIR, как образ SCL, но " + header +
+           "; а по размеру и служебному сектору это образ .trd: он и записывается как .trd "
+           "(первый файл на диске, видно, назван SINCLAIR)";
 }
 
 ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size, int cylinders,

@@ -3,6 +3,7 @@
 #include "copy_failure.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ ImageFailure ImageEmpty(const std::string& path);
 ImageFailure ImageNotWholeSectors(const std::string& path, std::size_t size);
 ImageFailure ImageWithoutInfoSector(const std::string& path, std::size_t size);
 ImageFailure ImageNotUsable(const std::string& path, const std::string& reason);
+// An info sector whose type byte alone is wrong (`reason`), in a file whose size tells no
+// geometry either.
+ImageFailure ImageTypeNotTold(const std::string& path, const std::string& reason, std::size_t size);
+// Why a file that begins with the SCL signature was taken for a .trd: its header doesn't agree
+// with its length (`sclLength` is the length the header gives, none when the file is too short
+// for the header), its info sector is a .trd's.
+std::string SignatureOfATrd(std::optional<std::size_t> sclLength, std::size_t size);
 ImageFailure ImageLargerThanItsType(const std::string& path, std::size_t size,
                                     int cylinders, int sides, std::size_t typeSize);
 ImageFailure ImageNotRead(const std::string& path, int error);

@@ -18,7 +18,7 @@ namespace {
 
 // The largest SCL file whose files fit on a fresh 80 x 2 disk: a full catalogue, every sector
 // but those of track 0, and the 4-byte checksum, written twice as some archives have it.
-// Anything longer is refused.
+// Anything longer holds files that don't fit, or bytes after its files.
 constexpr std::size_t kLargestScl = kSclSignature.size() + 1 +
                                     std::size_t(kSclMaxFiles) * kSclHeaderSize +
                                     std::size_t(kSclMaxSectors) * kSectorSize + 2 * 4;
@@ -90,14 +90,29 @@ WholeFile ReadImageFile(const std::string& path) {
     }
 }
 
+// A .trd by its size and info sector: whole sectors, the info sector there and marked, and a
+// geometry from its type byte or, that unknown, from the size.
+bool LooksLikeTrd(const WholeFile& file) {
+    if (file.size != file.bytes.size() || file.size > kLargestTrd || file.size % kSectorSize != 0 ||
+        file.size < kInfoSectorOffset + kSectorSize) {
+        return false;
+    }
+    const auto info =
+        ReadInfoSector(std::span(file.bytes).subspan(kInfoSectorOffset).first<kSectorSize>());
+    const auto* problem = std::get_if<InfoSectorProblem>(&info);
+    return problem == nullptr || (problem->marked && GeometryOfImageSize(file.size));
+}
+
 } // namespace
 
 TrdImageFile::TrdImageFile(const std::string& path) {
     WholeFile file = ReadImageFile(path);
-    if (HasSclSignature(std::span(file.bytes).first(std::min(file.bytes.size(),
-                                                              kSclSignature.size())))) {
+    if (!HasSclSignature(file.bytes)) {
+        CheckTrd(path, std::move(file.bytes), file.size);
+    } else if (SclChecksumConfirms(file.bytes) || !LooksLikeTrd(file)) {
         LayOutScl(path, file.bytes, file.size);
     } else {
+        warnings_.push_back(SignatureOfATrd(SclLengthByHeader(file.bytes), file.size));
         CheckTrd(path, std::move(file.bytes), file.size);
     }
 }
@@ -105,7 +120,7 @@ TrdImageFile::TrdImageFile(const std::string& path) {
 void TrdImageFile::CheckTrd(const std::string& path, std::vector<std::uint8_t> bytes,
                             std::size_t size) {
     CheckTrdSize(size, path);
-    TakeInfoSector(std::span(bytes).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
+    TakeInfoSector(std::span(bytes).subspan(kInfoSectorOffset).first<kSectorSize>(), size, path);
     if (size > geometry_.ImageSize()) {
         throw ImageLargerThanItsType(path, size, geometry_.cylinders, geometry_.sides,
                                      geometry_.ImageSize());
@@ -115,24 +130,38 @@ void TrdImageFile::CheckTrd(const std::string& path, std::vector<std::uint8_t> b
 
 void TrdImageFile::LayOutScl(const std::string& path, std::span<const std::uint8_t> scl,
                              std::size_t size) {
-    if (size > kLargestScl) {
-        throw SclLargerThanAnyDisk(path, size, kLargestScl);
-    }
-    const auto parsed = ParseScl(scl);
+    // Bytes after the files are skipped however many they are; what was read holds every file
+    // an 80 x 2 disk does, and the checksum.
+    const auto parsed = ParseScl(scl, size);
     if (const auto* problem = std::get_if<SclProblem>(&parsed)) {
+        // Files that don't fit make an SCL this long.
+        if (size > kLargestScl) {
+            throw SclLargerThanAnyDisk(path, size, kLargestScl);
+        }
         throw SclNotUsable(path, problem->reason);
     }
     disk_ = SclToTrd(std::get<SclImage>(parsed), LabelFromFileName(path));
     fromScl_ = true;
-    sclDefects_ = std::get<SclImage>(parsed).defects;
-    TakeInfoSector(std::span(disk_).subspan(kInfoSectorOffset).first<kSectorSize>(), path);
+    warnings_ = std::get<SclImage>(parsed).defects;
+    TakeInfoSector(std::span(disk_).subspan(kInfoSectorOffset).first<kSectorSize>(), disk_.size(),
+                   path);
 }
 
 void TrdImageFile::TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector,
-                                  const std::string& path) {
+                                  std::size_t size, const std::string& path) {
     const auto found = ReadInfoSector(sector);
     if (const auto* problem = std::get_if<InfoSectorProblem>(&found)) {
-        throw ImageNotUsable(path, problem->reason);
+        if (!problem->marked) {
+            throw ImageNotUsable(path, problem->reason);
+        }
+        const auto bySize = GeometryOfImageSize(size);
+        if (!bySize) {
+            throw ImageTypeNotTold(path, problem->reason, size);
+        }
+        geometry_ = *bySize;
+        diskType_ = sector[kInfoTypeOffset];
+        geometryProblem_ = problem->reason;
+        return;
     }
     geometry_ = std::get<InfoSectorGeometry>(found).geometry;
     diskType_ = std::get<InfoSectorGeometry>(found).type;

@@ -15,9 +15,12 @@
 class TrdImageFile {
 public:
     // Reads and checks the file: a regular readable file; a .trd of a whole number of 256-byte
-    // sectors with a valid disk-info sector, no larger than its disk type allows; an SCL that
-    // ParseScl accepts, whose forgiven defects it keeps. Throws ImageFailure with the reason
-    // otherwise.
+    // sectors with a valid disk-info sector, no larger than its disk type allows, or one whose
+    // type byte alone is unknown and whose size is that of one geometry (640 KB: 80 x 2); an
+    // SCL that ParseScl accepts, whose forgiven defects it keeps. A file that begins with the
+    // SCL signature is an SCL unless its checksum is not where its header puts it and it is a
+    // .trd by its size and info sector (a disk whose first file is called SINCLAIR). Throws
+    // ImageFailure with the reason otherwise.
     explicit TrdImageFile(const std::string& path);
     TrdImageFile(const TrdImageFile&) = delete;
     TrdImageFile& operator=(const TrdImageFile&) = delete;
@@ -25,8 +28,12 @@ public:
     const DiskGeometry& Geometry() const { return geometry_; }
     std::uint8_t DiskType() const { return diskType_; }
     bool LaidOutFromScl() const { return fromScl_; }
-    // What the SCL got wrong that its reading forgave (ParseScl), in words for the user.
-    const std::vector<std::string>& SclDefects() const { return sclDefects_; }
+    // What the file's reading forgave or took it for, in words for the user: what an SCL got
+    // wrong (ParseScl), or why a file that begins as an SCL does was taken for a .trd.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    // Why the geometry is the one the file's size gives, not its type byte's; empty when the
+    // type byte gives it.
+    const std::string& GeometryProblem() const { return geometryProblem_; }
     // The tracks the file holds bytes for, a last partial one included; fewer than the
     // geometry's in a short image.
     int TracksHeld() const { return int((disk_.size() + kTrackSize - 1) / kTrackSize); }
@@ -37,11 +44,13 @@ public:
 private:
     void CheckTrd(const std::string& path, std::vector<std::uint8_t> bytes, std::size_t size);
     void LayOutScl(const std::string& path, std::span<const std::uint8_t> scl, std::size_t size);
-    void TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector, const std::string& path);
+    void TakeInfoSector(std::span<const std::uint8_t, kSectorSize> sector, std::size_t size,
+                        const std::string& path);
 
     std::vector<std::uint8_t> disk_; // in .trd order: the .trd's bytes, or the SCL laid out
     bool fromScl_ = false;
-    std::vector<std::string> sclDefects_;
+    std::vector<std::string> warnings_;
+    std::string geometryProblem_;
     DiskGeometry geometry_;
     std::uint8_t diskType_ = 0;
 };

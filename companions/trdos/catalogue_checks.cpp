@@ -230,3 +230,7 @@ std::vector<CatalogueWarning> CheckConsistency(const Catalogue& catalogue,
     CheckLengths(catalogue, warnings);
     return warnings;
 }
+
+bool FindsNoCatalogue(const std::vector<CatalogueWarning>& warnings) {
+    return warnings.size() == 1 && warnings.front().finding == CheckFinding::NotACatalogue;
+}

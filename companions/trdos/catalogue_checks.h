@@ -43,3 +43,7 @@ struct CatalogueWarning {
 // them would only list the noise.
 std::vector<CatalogueWarning> CheckConsistency(const Catalogue& catalogue,
                                                const DiskGeometry& geometry);
+
+// Whether the findings are that one verdict: what track 0 holds is no catalogue, and its
+// entries are no files to list.
+bool FindsNoCatalogue(const std::vector<CatalogueWarning>& warnings);

@@ -23,7 +23,8 @@ ReadInfoSector(std::span<const std::uint8_t, kSectorSize> sector) {
     const auto geometry = GeometryFromDiskType(type);
     if (!geometry) {
         return InfoSectorProblem{"тип диска в служебном секторе (байт 0xE3) = " + Hex(type) +
-                                 ", а TR-DOS знает только 0x16..0x19"};
+                                     ", а TR-DOS знает только 0x16..0x19",
+                                 true};
     }
     return InfoSectorGeometry{*geometry, type};
 }

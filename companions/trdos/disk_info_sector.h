@@ -23,6 +23,7 @@ struct InfoSectorGeometry {
 // Why an info sector was not accepted, in words for the user (Russian).
 struct InfoSectorProblem {
     std::string reason;
+    bool marked = false; // the TR-DOS id byte is there: only the disk type is unknown
 };
 
 std::variant<InfoSectorGeometry, InfoSectorProblem>

@@ -64,31 +64,75 @@ std::string LastFileShort(const CatalogueEntry& last, std::size_t missing) {
            " (не дополнен до целого сектора): недостающие байты записаны нулями";
 }
 
+// The header of file `index`, which the bytes hold.
+CatalogueEntry HeaderOf(std::span<const std::uint8_t> bytes, std::size_t index) {
+    std::array<std::uint8_t, kCatalogueEntrySize> entry{};
+    std::copy_n(bytes.begin() + std::ptrdiff_t(kFirstHeader + index * kSclHeaderSize),
+                kSclHeaderSize, entry.begin());
+    return DecodeEntry(entry);
+}
+
+// Where the files' data end by the header; none when the headers themselves are cut short.
+std::optional<std::size_t> FilesEnd(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() <= kFileCountOffset)
+        return std::nullopt;
+    const std::size_t count = bytes[kFileCountOffset];
+    std::size_t end = SclFilesOffset(count);
+    if (bytes.size() < end)
+        return std::nullopt;
+    for (std::size_t index = 0; index < count; ++index)
+        end += std::size_t(HeaderOf(bytes, index).sectors) * kSectorSize;
+    return end;
+}
+
+// A last file not padded to whole sectors, with its checksum after what there is: short of
+// the checksum's place, the last 4 bytes sum all before them.
+bool UnpaddedWithSum(std::span<const std::uint8_t> bytes, std::size_t headersEnd,
+                     std::size_t dataEnd) {
+    return bytes.size() < dataEnd + kChecksumSize && bytes.size() >= headersEnd + kChecksumSize &&
+           StoredSum(bytes.last(kChecksumSize)) == Sum(bytes.first(bytes.size() - kChecksumSize));
+}
+
 // What follows the files: the checksum, as the format has it, or as archives hold it.
-void CheckChecksum(std::span<const std::uint8_t> trailer, std::uint32_t computed,
-                   std::vector<std::string>& defects) {
-    if (trailer.empty()) {
+// `trailer` is what was read of it, `trailerSize` its length in the file.
+void CheckChecksum(std::span<const std::uint8_t> trailer, std::size_t trailerSize,
+                   std::uint32_t computed, std::vector<std::string>& defects) {
+    if (trailerSize == 0) {
         defects.push_back(NoChecksum());
         return;
     }
-    if (trailer.size() < kChecksumSize) {
-        defects.push_back("контрольная сумма образа SCL обрезана (" +
-                          std::to_string(trailer.size()) + " из 4 байт): проверить файлы нечем, "
+    if (trailerSize < kChecksumSize) {
+        defects.push_back("контрольная сумма образа SCL обрезана (" + std::to_string(trailerSize) +
+                          " из 4 байт): проверить файлы нечем, "
                           "они записаны как есть");
         return;
     }
     const std::uint32_t stored = StoredSum(trailer.first(kChecksumSize));
+    const auto rest = trailer.subspan(kChecksumSize);
+    const std::size_t restSize = trailerSize - kChecksumSize;
+    const bool twice =
+        restSize == kChecksumSize && rest.size() == kChecksumSize && StoredSum(rest) == stored;
+    if (stored != computed && restSize > 0 && !twice) {
+        // More bytes after the files than a checksum, none of them it: no telling a wrong
+        // checksum with bytes after it from none with bytes after the files.
+        defects.push_back("после файлов образа SCL ещё " +
+                          Counted(long(trailerSize), "байт", "байта", "байт") +
+                          ", и первые 4 из них — не контрольная сумма (записано " + Hex(stored) +
+                          ", по содержимому " + Hex(computed) +
+                          "): проверить файлы нечем, они записаны как есть, а лишние байты "
+                          "пропущены");
+        return;
+    }
     if (stored != computed)
         defects.push_back("контрольная сумма образа SCL не сходится (записана " + Hex(stored) +
                           ", по содержимому " + Hex(computed) +
                           "): файлы могут быть повреждены, они записаны как есть");
-    const auto rest = trailer.subspan(kChecksumSize);
-    if (rest.size() == kChecksumSize && StoredSum(rest) == stored)
+    if (twice)
         defects.push_back("контрольная сумма образа SCL записана дважды (на 4 байта больше, "
                           "чем в формате)");
-    else if (!rest.empty())
+    else if (restSize > 0)
         defects.push_back("после контрольной суммы образа SCL ещё " +
-                          Counted(long(rest.size()), "байт", "байта", "байт") +
+                          Counted(long(restSize), "байт", "байта", "байт") +
                           ": они не нужны и пропущены");
 }
 
@@ -112,7 +156,8 @@ bool HasSclSignature(std::span<const std::uint8_t> bytes) {
            std::equal(kSclSignature.begin(), kSclSignature.end(), bytes.begin());
 }
 
-std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes) {
+std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes,
+                                            std::optional<std::size_t> fileSize) {
     if (!HasSclSignature(bytes))
         return SclProblem{"в начале файла нет подписи SINCLAIR: это не образ SCL"};
     if (bytes.size() <= kFileCountOffset)
@@ -128,22 +173,13 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
     SclImage image;
     std::size_t dataEnd = headersEnd;
     for (int index = 0; index < count; ++index) {
-        std::array<std::uint8_t, kCatalogueEntrySize> entry{};
-        std::copy_n(bytes.begin() +
-                        std::ptrdiff_t(kFirstHeader + std::size_t(index) * kSclHeaderSize),
-                    kSclHeaderSize, entry.begin());
-        image.files.push_back({DecodeEntry(entry), {}});
+        image.files.push_back({HeaderOf(bytes, std::size_t(index)), {}});
         dataEnd += std::size_t(image.files.back().header.sectors) * kSectorSize;
     }
     if (auto problem = SclFitProblem(image))
         return *problem;
 
-    // A last file not padded to whole sectors, with its checksum after what there is: short
-    // of the checksum's place, the last 4 bytes sum all before them.
-    const bool unpaddedWithSum = bytes.size() < dataEnd + kChecksumSize &&
-                                 bytes.size() >= headersEnd + kChecksumSize &&
-                                 StoredSum(bytes.last(kChecksumSize)) ==
-                                     Sum(bytes.first(bytes.size() - kChecksumSize));
+    const bool unpaddedWithSum = UnpaddedWithSum(bytes, headersEnd, dataEnd);
     const std::size_t present = unpaddedWithSum ? bytes.size() - kChecksumSize
                                                 : std::min(bytes.size(), dataEnd);
     if (present < dataEnd) {
@@ -155,7 +191,12 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
         if (!unpaddedWithSum)
             image.defects.push_back(NoChecksum());
     } else {
-        CheckChecksum(bytes.subspan(dataEnd), Sum(bytes.first(dataEnd)), image.defects);
+        // What was not read lies past the checksum (written twice, at most): counted, not read.
+        const std::size_t size = bytes.size() >= dataEnd + 2 * kChecksumSize
+                                     ? std::max(bytes.size(), fileSize.value_or(0))
+                                     : bytes.size();
+        CheckChecksum(bytes.subspan(dataEnd), size - dataEnd, Sum(bytes.first(dataEnd)),
+                      image.defects);
     }
 
     std::size_t offset = headersEnd;
@@ -166,6 +207,20 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes)
         offset += file.contents.size();
     }
     return image;
+}
+
+std::optional<std::size_t> SclLengthByHeader(std::span<const std::uint8_t> bytes) {
+    const auto end = FilesEnd(bytes);
+    return end ? std::optional(*end + kChecksumSize) : std::nullopt;
+}
+
+bool SclChecksumConfirms(std::span<const std::uint8_t> bytes) {
+    const auto end = FilesEnd(bytes);
+    if (!end)
+        return false;
+    if (bytes.size() >= *end + kChecksumSize)
+        return StoredSum(bytes.subspan(*end, kChecksumSize)) == Sum(bytes.first(*end));
+    return UnpaddedWithSum(bytes, SclFilesOffset(bytes[kFileCountOffset]), *end);
 }
 
 std::size_t SclFilesOffset(std::size_t fileCount) {

@@ -42,11 +42,23 @@ struct SclProblem {
 bool HasSclSignature(std::span<const std::uint8_t> bytes);
 
 // Reads an SCL as archives hold it. Forgives, naming each in `defects`: no checksum, one cut
-// short, a wrong one, one written twice, bytes after it, and a last file not padded to whole
-// sectors (its missing bytes are zeros). Refuses what can't be laid out: a missing signature,
-// a catalogue cut short, data missing from more than the last sector of the last file, and
-// files that don't fit on an 80 x 2 disk.
-std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes);
+// short, a wrong one, one written twice, bytes after it (however many: the header says where
+// the files end), and a last file not padded to whole sectors (its missing bytes are zeros).
+// Refuses what can't be laid out: a missing signature, a catalogue cut short, data missing
+// from more than the last sector of the last file, and files that don't fit on an 80 x 2 disk.
+// `fileSize` is the file's whole length when `bytes` holds only its start (enough for every
+// file an 80 x 2 disk holds, and the checksum): what lies beyond is counted, not read.
+std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes,
+                                            std::optional<std::size_t> fileSize = std::nullopt);
+
+// The length an SCL's header gives its file: signature, headers, every file's sectors and the
+// checksum. None when the file is too short for its headers.
+std::optional<std::size_t> SclLengthByHeader(std::span<const std::uint8_t> bytes);
+
+// Whether the checksum is found where the header puts it: after the files' data, or as the
+// file's last 4 bytes when the last file is short of whole sectors. Only an SCL agrees with its
+// own length so, by anything but chance.
+bool SclChecksumConfirms(std::span<const std::uint8_t> bytes);
 
 // Too many files or sectors for a fresh 80 x 2 disk; none when they fit.
 std::optional<SclProblem> SclFitProblem(const SclImage& image);

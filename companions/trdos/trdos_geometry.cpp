@@ -25,3 +25,16 @@ std::optional<std::uint8_t> DiskTypeOf(const DiskGeometry& geometry) {
         std::ranges::find(kDiskTypes, geometry, &std::pair<std::uint8_t, DiskGeometry>::second);
     return found == kDiskTypes.end() ? std::nullopt : std::optional(found->first);
 }
+
+std::optional<DiskGeometry> GeometryOfImageSize(std::size_t size) {
+    std::optional<DiskGeometry> found;
+    for (const auto& [type, geometry] : kDiskTypes) {
+        if (geometry.ImageSize() == size) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = geometry;
+        }
+    }
+    return found;
+}

@@ -24,3 +24,6 @@ inline constexpr DiskGeometry kDefaultGeometry{kStandardCylinders, kStandardSide
 std::optional<DiskGeometry> GeometryFromDiskType(std::uint8_t type);
 // The type byte of a geometry TR-DOS knows.
 std::optional<std::uint8_t> DiskTypeOf(const DiskGeometry& geometry);
+// The geometry whose whole image is this large, where only one is: 80 x 2 (655360 bytes) or
+// 40 x 1 (163840). 327680 bytes are 40 x 2 or 80 x 1 alike, and no other size is a whole disk.
+std::optional<DiskGeometry> GeometryOfImageSize(std::size_t size);

@@ -30,6 +30,8 @@ TEST(MutatedScl, IsLaidOutWithWholeFilesOrRefusedInWords) {
     for (int input = 0; input < 4000; ++input) {
         const auto bytes = mutator.Next();
         const auto parsed = ParseScl(bytes);
+        // What lies past the bytes read changes only the count of bytes after the files.
+        ASSERT_EQ(ParseScl(bytes, bytes.size() + 100000).index(), parsed.index()) << input;
         if (const auto* problem = std::get_if<SclProblem>(&parsed)) {
             EXPECT_FALSE(problem->reason.empty());
             continue;
@@ -46,9 +48,14 @@ TEST(MutatedScl, IsLaidOutWithWholeFilesOrRefusedInWords) {
     }
 }
 
-// Two tracks of a disk: shorter than its type, which the reader pads with empty tracks.
-TEST(MutatedTrd, IsCheckedShownAndReadToTheEndOrRefusedAsAnImageProblem) {
-    auto valid = TrdWithFiles({.files = kFiles});
+// Two tracks of a disk: shorter than its type, which the reader pads with empty tracks. One
+// disk's first file is called SINCLAIR, so its mutations are taken for an SCL or a .trd.
+class MutatedTrd : public testing::TestWithParam<const char*> {};
+
+TEST_P(MutatedTrd, IsCheckedShownAndReadToTheEndOrRefusedAsAnImageProblem) {
+    auto files = kFiles;
+    files.front().name = GetParam();
+    auto valid = TrdWithFiles({.files = files});
     valid.resize(2 * kTrackSize);
     Mutator mutator(valid, 11, {{0, kTrackSize}});
     ScratchFolder folder;
@@ -72,6 +79,8 @@ TEST(MutatedTrd, IsCheckedShownAndReadToTheEndOrRefusedAsAnImageProblem) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, MutatedTrd, testing::Values("boot", "SINCLAIR"));
 
 TEST(MutatedUnreadList, ReadsBackAsItIsWrittenOrIsRefusedInWords) {
     const UnreadSidecar sample{655360, 0x8c1f0e9a3b2d4c5eu, {HeadConvention::TrDos},

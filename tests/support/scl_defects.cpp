@@ -1,5 +1,9 @@
 #include "scl_defects.h"
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+
 namespace {
 
 constexpr std::size_t kChecksumSize = 4;
@@ -32,6 +36,13 @@ std::vector<std::uint8_t> SclWithWrongChecksum(std::vector<std::uint8_t> scl) {
 std::vector<std::uint8_t> SclWithChecksumTwice(std::vector<std::uint8_t> scl) {
     const std::vector<std::uint8_t> checksum(scl.end() - kChecksumSize, scl.end());
     scl.insert(scl.end(), checksum.begin(), checksum.end());
+    return scl;
+}
+
+std::vector<std::uint8_t> SclFollowedByJunk(std::vector<std::uint8_t> scl, std::size_t count,
+                                            unsigned seed) {
+    std::mt19937 random(seed);
+    std::generate_n(std::back_inserter(scl), count, [&] { return std::uint8_t(random()); });
     return scl;
 }
 

@@ -16,6 +16,10 @@ std::vector<std::uint8_t> SclWithoutChecksum(std::vector<std::uint8_t> scl);
 std::vector<std::uint8_t> SclWithWrongChecksum(std::vector<std::uint8_t> scl);
 // The checksum follows the files twice: 4 bytes more than the format has.
 std::vector<std::uint8_t> SclWithChecksumTwice(std::vector<std::uint8_t> scl);
+// `count` bytes of no SCL after its end (after the checksum, or after the files of one without
+// it), random from `seed`: what some archives' files carry.
+std::vector<std::uint8_t> SclFollowedByJunk(std::vector<std::uint8_t> scl, std::size_t count,
+                                            unsigned seed);
 // The last file `missing` bytes short of its last sector, then nothing, or the checksum of
 // what is left.
 std::vector<std::uint8_t> SclUnpadded(std::vector<std::uint8_t> scl, std::size_t missing,

@@ -119,10 +119,6 @@ void RecordingObserver::SecondPassRefused(const SecondPassRefusal& refusal) {
     events.push_back("second pass refused: " + SecondPassRefusedLine(refusal));
 }
 
-void RecordingObserver::SectorChanged(const ChangedSector& sector) {
-    events.push_back("changed " + Where(sector.track) + " sector " + std::to_string(sector.sector));
-}
-
 void RecordingObserver::HeadConventionFound(HeadConvention asked, HeadConvention found) {
     events.push_back("head asked " + Head(asked) + " found " + Head(found));
 }

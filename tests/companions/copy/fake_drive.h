@@ -67,7 +67,6 @@ public:
     void GeometryFound(const GeometryReport& report) override;
     void SecondPassPlanned(const SecondPassPlan& plan) override;
     void SecondPassRefused(const SecondPassRefusal& refusal) override;
-    void SectorChanged(const ChangedSector& sector) override;
     void HeadConventionFound(HeadConvention asked, HeadConvention found) override;
     void Retry(TrackPosition position, int attempt, bool afterReseek) override;
     void BadSectorFound(const BadSector& sector) override;

@@ -128,6 +128,70 @@ TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
     EXPECT_EQ(target.SidecarText(), UnreadListHeader(image) + "14 1\n");
 }
 
+// A copy of the first disk changed later: the same track 0, other data. The pass takes it for
+// the same disk until a track it reads again differs in a sector both passes read well; then
+// it starts again as an ordinary pull, and nothing of the earlier image stays (track 50 is one
+// the pass would have kept).
+TEST(SecondPass, ADiskThatDiffersOnATrackReadAgainIsReadWholeFromTheStart) {
+    Target target;
+    FakeDrive worn;
+    worn.Format(kWorn, kContents);
+    RecordingObserver ignored;
+    target.Pull(worn, ignored);
+
+    auto copy = kContents;
+    copy[ImageOffset({10, 0}, 5, kDefaultGeometry)] ^= 0xFF;
+    const auto elsewhere = TestImage(kDefaultGeometry, 33);
+    std::copy_n(elsewhere.begin() + 50 * kTrackSize, kTrackSize, copy.begin() + 50 * kTrackSize);
+    FakeDrive drive;
+    drive.Format({.crcErrors = {{30, 1, 4}}}, copy);
+    RecordingObserver observer;
+    const PullSummary summary = target.Pull(drive, observer);
+
+    const auto plan =
+        std::ranges::find(observer.events, "second pass reads 4 keeps 156 compared 16");
+    const auto refusal = std::ranges::find(
+        observer.events,
+        std::string("second pass refused: В дисководе другой диск: дорожка 0 та же, что в "
+                    "прежнем образе, но сектор 5 дорожки 20 (цилиндр 10, сторона 0) прочитан в "
+                    "обоих проходах и не такой, как в прежнем образе: это диск с тем же "
+                    "каталогом, но другими данными (например, копия, изменённая позже). Читаю "
+                    "весь диск заново, образ будет заменён."));
+    EXPECT_LT(plan, refusal) << testing::PrintToString(observer.events);
+    ASSERT_NE(refusal, observer.events.end()) << testing::PrintToString(observer.events);
+    EXPECT_FALSE(summary.secondPass.has_value());
+    EXPECT_EQ(TracksRead(drive).size(), 160u);
+    EXPECT_EQ(summary.sectorsCopied, 2560 - 1);
+    ASSERT_EQ(summary.unreadable.size(), 1u);
+    const auto image = target.ImageBytes();
+    EXPECT_EQ(image, WithZeroedSectors(copy, kDefaultGeometry, {{30, 1, 4}}));
+    EXPECT_EQ(target.SidecarText(), UnreadListHeader(image) + "61 4\n");
+}
+
+// A pass that reads no track of side 1 finds no head byte there: the list it leaves keeps the
+// one the earlier pass found (here the PC's, not the asked TR-DOS one), for the pass after it.
+TEST(SecondPass, KeepsTheSideOneHeadByteWhenItReadsNoTrackOfThatSide) {
+    const TestDisk worn{.convention = HeadConvention::Pc, .crcErrors = {{10, 0, 9}}};
+    const auto image = WithZeroedSectors(kContents, kDefaultGeometry, {{10, 0, 9}});
+    Target target;
+    FakeDrive first;
+    first.Format(worn, kContents);
+    RecordingObserver ignored;
+    target.Pull(first, ignored);
+    ASSERT_EQ(target.SidecarText(), UnreadListHeader(image, "1") + "20 9\n");
+
+    for (int pass = 2; pass <= 3; ++pass) {
+        FakeDrive drive;
+        drive.Format(worn, kContents);
+        const PullSummary summary = target.Pull(drive, ignored);
+        ASSERT_TRUE(summary.secondPass.has_value()) << "pass " << pass;
+        EXPECT_EQ(TracksRead(drive), (std::set<Track>{{0, 0}, {10, 0}})) << "pass " << pass;
+        EXPECT_EQ(summary.side1Conventions, std::vector<HeadConvention>{HeadConvention::Pc})
+            << "pass " << pass;
+        EXPECT_EQ(target.SidecarText(), UnreadListHeader(image, "1") + "20 9\n") << "pass " << pass;
+    }
+}
+
 // --- Telling the disk: only sectors that hold data count -------------------------------------
 
 struct EvidenceCase {

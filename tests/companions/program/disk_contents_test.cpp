@@ -96,4 +96,32 @@ TEST(PulledContents, AnInconsistentCatalogueIsWarnedAboutAndCopied) {
     EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), contents);
 }
 
+// Track 0 of random bytes under a valid info sector is no catalogue: the summary says so right
+// after its first line, and lists nothing of it, neither files nor what a lost sector held.
+TEST(PulledContents, ATrackZeroThatIsNoCatalogueGetsItsVerdictFirstAndNothingListed) {
+    ScratchFolder folder;
+    const TestDisk disk{.crcErrors = {{5, 0, 3}}};
+    const auto contents = TestImage(kDefaultGeometry, 0x16, 91);
+    WriteEdskDisk(folder.Path("disk.dsk"), disk, contents);
+
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+
+    ASSERT_EQ(run.exitCode, 4) << run.out << run.err;
+    const std::size_t summary = run.out.find("Готово с потерями: ");
+    ASSERT_NE(summary, std::string::npos) << run.out;
+    const std::size_t verdict = run.out.find('\n', summary) + 1;
+    const std::string said = "Внимание: на дорожке 0 не каталог TR-DOS: невозможных записей ";
+    EXPECT_EQ(run.out.substr(verdict, said.size()), said) << run.out;
+    EXPECT_EQ(run.out.find("Внимание", verdict + 1), std::string::npos) << run.out;
+    for (const char* listed : {"Диск «", "  Файл ", "Файлы целы"})
+        EXPECT_EQ(run.out.find(listed), std::string::npos) << listed << "\n" << run.out;
+    EXPECT_NE(run.out.find("цилиндр 5, сторона 0, сектор 3, смещение в образе 0x0A200: ошибка "
+                           "CRC данных\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")),
+              WithZeroedSectors(contents, disk.geometry, disk.crcErrors));
+}
+
 } // namespace

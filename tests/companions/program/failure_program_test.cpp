@@ -119,7 +119,10 @@ std::string MakeImage(Image kind, const ScratchFolder& folder) {
     case Image::NotTrDos:
         bytes[kInfoSectorOffset + kInfoIdOffset] = 0x00;
         break;
+    // Of a size both 40 x 2 and 80 x 1 disks have: nothing tells its geometry (a 640 KB one
+    // is written as 80 x 2).
     case Image::UnknownType:
+        bytes.resize(DiskGeometry{40, 2}.ImageSize());
         bytes[kInfoSectorOffset + kInfoTypeOffset] = 0x20;
         break;
     case Image::LargerThanType:

@@ -98,6 +98,11 @@ TEST(PushPreviewOfNoCatalogue, GivesOneVerdictAndWritesTheSectorsAsTheyAre) {
                                               "невозможных записей ");
     EXPECT_LT(verdict, push.out.find("Дорожка 0 (")) << push.out;
     EXPECT_EQ(push.out.find("Внимание", verdict + 1), std::string::npos) << push.out;
+    // Said first, and nothing of the entries listed before it.
+    EXPECT_EQ(push.out.substr(0, verdict),
+              "Записываемый образ: на дорожке 0 не каталог TR-DOS, файлы не перечисляются; "
+              "сектора запишутся как есть.\n")
+        << push.out;
 
     const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
                                           {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});

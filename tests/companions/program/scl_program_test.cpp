@@ -140,18 +140,18 @@ const std::vector<std::uint8_t> kGameScl = SclWithFiles(kGameFiles);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SclRefused,
-    testing::Values(
-        SclRefusalCase{"Truncated", CutTo(kGameScl, kGameScl.size() - 300),
-                       "образ SCL обрезан: для файла README.# (4-го из 4)"},
-        SclRefusalCase{"HeadersOnly", CutTo(kGameScl, 9 + 4 * 14), "образ SCL обрезан"},
-        SclRefusalCase{"FilesDontFit", SclWithFiles(Parts(10, 255)),
-                       "файлы образа SCL занимают секторов 2550, а на диске 80 × 2 для файлов "
-                       "их 2544"},
-        SclRefusalCase{"TooManyFiles", SclWithFiles(Parts(129, 1)),
-                       "в образе SCL файлов 129, а в каталог TR-DOS помещается 128"},
-        // Refused by its size alone, before it is read.
-        SclRefusalCase{"LargerThanAnyDisk", SclWithFiles(Parts(11, 255)),
-                       "больше самого большого, что помещается на диск 80 × 2"}),
+    testing::Values(SclRefusalCase{"Truncated", CutTo(kGameScl, kGameScl.size() - 300),
+                                   "образ SCL обрезан: для файла README.# (4-го из 4)"},
+                    SclRefusalCase{"HeadersOnly", CutTo(kGameScl, 9 + 4 * 14), "образ SCL обрезан"},
+                    SclRefusalCase{
+                        "FilesDontFit", SclWithFiles(Parts(10, 255)),
+                        "файлы образа SCL занимают секторов 2550, а на диске 80 × 2 для файлов "
+                        "их 2544"},
+                    SclRefusalCase{"TooManyFiles", SclWithFiles(Parts(129, 1)),
+                                   "в образе SCL файлов 129, а в каталог TR-DOS помещается 128"},
+                    // Its files make it longer than any disk holds.
+                    SclRefusalCase{"LargerThanAnyDisk", SclWithFiles(Parts(11, 255)),
+                                   "больше самого большого, что помещается на диск 80 × 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- pushimg.exe writes the SCLs archives hold, and says what is wrong with each ------------
@@ -205,8 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
         SclForgivenCase{"ChecksumTwice", SclWithChecksumTwice(kGameScl),
                         "контрольная сумма образа SCL записана дважды"},
         SclForgivenCase{"LastFileUnpadded", SclUnpadded(kGameScl, 60, false),
-                        "последний файл образа SCL README.# короче своих секторов на 60 байт",
-                        60}),
+                        "последний файл образа SCL README.# короче своих секторов на 60 байт", 60},
+        // Longer than any SCL an 80 x 2 disk holds, by what follows its files, not by them.
+        SclForgivenCase{"HundredsOfKilobytesAfterTheChecksum",
+                        SclFollowedByJunk(kGameScl, 800000, 5),
+                        "после контрольной суммы образа SCL ещё 800000 байт: они не нужны и "
+                        "пропущены"},
+        SclForgivenCase{"HundredsOfKilobytesAfterTheFilesWithoutAChecksum",
+                        SclFollowedByJunk(SclWithoutChecksum(kGameScl), 500000, 6),
+                        "после файлов образа SCL ещё 500000 байт, и первые 4 из них — не "
+                        "контрольная сумма"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- pullimg.exe into .scl, and back: the same files, byte for byte --------------------------

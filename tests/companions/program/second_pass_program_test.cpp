@@ -123,25 +123,33 @@ TEST(SecondPassProgram, EachPullReadsOnlyWhatIsStillMissing) {
     EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
 }
 
-TEST(SecondPassProgram, ASectorThatReadsDifferentlyIsReportedAndTheNewerDataKept) {
+// A copy of the disk changed later shares its track 0: a sector that read well in both passes
+// but differently, on a track read again, tells it is another disk. The pull then starts again
+// as an ordinary one, from track 0, and the image holds that disk alone.
+TEST(SecondPassProgram, ASectorThatReadsDifferentlyIsAnotherDiskReadWholeFromTheStart) {
     Disk disk;
     disk.Insert({.crcErrors = {{5, 0, 3}}}, kContents);
     ASSERT_EQ(disk.Pull().exitCode, 4);
 
-    auto changed = kContents;
+    auto changed = WithTrackChanged(kContents, 120);
     const std::size_t sector7 = ImageOffset({5, 0}, 7, kDefaultGeometry);
     std::fill_n(changed.begin() + long(sector7), kSectorSize, std::uint8_t{0xA5});
     disk.Insert({}, changed);
     const ProgramResult run = disk.Pull();
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_TRUE(Says(run, "Внимание: цилиндр 5, сторона 0, сектор 7 (смещение в образе 0x0A600) "
-                          "прочитан не так, как в прошлый раз: диск меняется. В образе новые "
-                          "данные."))
+    EXPECT_TRUE(Says(run, "В дисководе другой диск: дорожка 0 та же, что в прежнем образе, но "
+                          "сектор 7 дорожки 10 (цилиндр 5, сторона 0) прочитан в обоих проходах "
+                          "и не такой, как в прежнем образе"))
         << run.out;
-    EXPECT_TRUE(Says(run, "Внимание: секторов, прочитанных не так, как в прошлый раз, 1: диск "
-                          "меняется; в образе новые данные."));
+    EXPECT_TRUE(Says(run, "Читаю весь диск заново, образ будет заменён."));
+    std::vector<int> tracks{0};
+    const auto all = AllTracks();
+    tracks.insert(tracks.end(), all.begin(), all.end());
+    EXPECT_EQ(TracksReported(run.out), tracks);
+    EXPECT_FALSE(Says(run, "Второй проход: прочитано заново")) << run.out;
     EXPECT_EQ(ReadFileBytes(disk.Image()), changed);
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
 }
 
 // The list belongs beside the name the user chose, also when that is a symbolic link to an

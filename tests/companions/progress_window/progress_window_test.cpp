@@ -1,4 +1,5 @@
 // The companions' progress window fed with a copy's events, as the copy thread sends them.
+#include "disk_info_sector.h"
 #include "problems_panel.h"
 #include "progress_window.h"
 #include "when_modal.h"
@@ -13,10 +14,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <random>
 #include <thread>
 
 namespace {
@@ -91,7 +94,7 @@ private slots:
             observer.TrackStarted({0, 0}, 0);
             observer.TrackDone(Outcome({0, 0}, 1));
             observer.TrackStarted({3, 1}, 7);
-            observer.SectorChanged({{3, 1}, 2, 0x7100});
+            observer.BadSectorFound({{3, 1}, 2, SectorStatus::CrcError, 0x7100});
         });
         copy.join();
         QTRY_COMPARE(Map(window)->StateOf({3, 1}), TrackMap::State::Working);
@@ -108,7 +111,72 @@ private slots:
             legend << label->text();
         QVERIFY2(legend.contains("была готова"), qPrintable(legend.join('|')));
         QVERIFY(Problems(window)->count() == 1 &&
-                Problems(window)->item(0)->text().contains("прочитан не так, как в прошлый раз"));
+                Problems(window)->item(0)->text().contains(
+                    "цилиндр 3, сторона 1, сектор 2, смещение в образе 0x07100: ошибка CRC"));
+    }
+
+    // A second pass that finds another disk on a track it reads again starts over as an
+    // ordinary pull: no track is kept or done any more, and the progress counts them all.
+    void anotherDiskFoundDuringASecondPassStartsTheMapOver() {
+        ProgressWindow window({"pullimg.exe: A: -> disk1.trd", false, false});
+        window.show();
+        WindowObserver observer(window);
+        std::thread copy([&] {
+            observer.GeometryFound({{40, 2}, true, 0x17, {}, false});
+            SecondPassPlan plan{2, 16, {}, {}};
+            for (int track = 0; track < 80; ++track)
+                (track == 0 || track == 7 ? plan.tracksToRead : plan.tracksKept)
+                    .push_back({track / 2, track % 2});
+            observer.SecondPassPlanned(plan);
+            observer.TrackStarted({0, 0}, 0);
+            observer.TrackDone(Outcome({0, 0}, 1));
+            observer.TrackStarted({3, 1}, 7);
+            observer.SecondPassRefused({true, "сектор 2 дорожки 7 другой", true});
+            observer.TrackDone(Outcome({0, 0}, 1));
+        });
+        copy.join();
+        QTRY_COMPARE(Progress(window)->value(), 1);
+        QCOMPARE(Progress(window)->maximum(), 80);
+        QCOMPARE(Map(window)->StateOf({0, 0}), TrackMap::State::Good);
+        QCOMPARE(Map(window)->StateOf({0, 1}), TrackMap::State::Pending);
+        QCOMPARE(Map(window)->StateOf({3, 1}), TrackMap::State::Pending);
+        QCOMPARE(Map(window)->StateOf({39, 1}), TrackMap::State::Pending);
+        QVERIFY(Problems(window)->count() == 1 &&
+                Problems(window)->item(0)->text().contains("Читаю весь диск заново"));
+    }
+
+    // A track 0 that is no catalogue (random bytes under a valid info sector): the window lists
+    // no files of it, and its summary gives the verdict right after the first line.
+    void aTrackZeroThatIsNoCatalogueListsNoFiles() {
+        ProgressWindow window({"pullimg.exe: A: -> x.trd", false, false});
+        window.show();
+        WindowObserver observer(window);
+        std::array<std::uint8_t, kTrackSize> trackZero{};
+        std::mt19937 random(5);
+        std::ranges::generate(trackZero, [&] { return std::uint8_t(random() | 1); });
+        const std::size_t info = kInfoSectorOffset;
+        trackZero[info + kInfoTypeOffset] = 0x16;
+        trackZero[info + kInfoIdOffset] = kTrDosId;
+        PullSummary summary;
+        summary.sectorsTotal = summary.sectorsCopied = 2560;
+        summary.contents =
+            DiskContents(ReadCatalogue(trackZero, SectorsRead().set()), kDefaultGeometry);
+        summary.contents.Finish(trackZero, {});
+        std::thread copy([&] { observer.PullFinished(summary); });
+        copy.join();
+        EndReport report = observer.Report();
+        report.succeeded = true;
+        window.Finish(report);
+
+        QTRY_VERIFY(Result(window)->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(Files(window)->rowCount(), 0);
+        QVERIFY(!Files(window)->isVisible());
+        const QStringList lines = Summary(window)->toPlainText().split('\n');
+        QVERIFY2(lines.size() == 2 &&
+                     lines[1].startsWith("Внимание: на дорожке 0 не каталог TR-DOS: невозможных "
+                                         "записей "),
+                 qPrintable(lines.join('\n')));
     }
 
     void finishShowsTheResultAndClose() {

@@ -37,6 +37,8 @@ TEST_P(InfoSectorGeometry_, ComesFromTheTypeByteOnlyWithTheTrDosId) {
         EXPECT_NE(std::get<InfoSectorProblem>(result).reason.find(c.reasonPart),
                   std::string::npos)
             << std::get<InfoSectorProblem>(result).reason;
+        // With the id byte there, only the type is unknown: a whole image's size may tell it.
+        EXPECT_EQ(std::get<InfoSectorProblem>(result).marked, c.id == kTrDosId);
     }
 }
 
@@ -63,6 +65,16 @@ TEST(DiskGeometry, FullImageSizes) {
         EXPECT_EQ(GeometryFromDiskType(DiskTypeOf(geometry).value()), geometry);
     }
     EXPECT_EQ(DiskTypeOf({60, 2}), std::nullopt);
+}
+
+// Only a whole disk's size tells a geometry, and only where no other disk has that size.
+TEST(DiskGeometry, OfAnImageSizeOnlyWhereOneDiskHasIt) {
+    EXPECT_EQ(GeometryOfImageSize(655360), (DiskGeometry{80, 2}));
+    EXPECT_EQ(GeometryOfImageSize(163840), (DiskGeometry{40, 1}));
+    EXPECT_EQ(GeometryOfImageSize(327680), std::nullopt) << "40 x 2 and 80 x 1 alike";
+    for (const std::size_t size : {std::size_t(0), std::size_t(4096), std::size_t(655360 - 256),
+                                   std::size_t(655360 + 4096), std::size_t(84 * 2 * 4096)})
+        EXPECT_EQ(GeometryOfImageSize(size), std::nullopt) << size;
 }
 
 // --- Logical track <-> cylinder/side <-> image offset -------------------------------------

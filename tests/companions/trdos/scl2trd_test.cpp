@@ -116,12 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The checksum is none of scl2trd's business: it lays out what archives hold as it does a sound
-// SCL, and so do we. An unpadded last file it refuses; padded with zeros, it gives what we give.
+// The checksum is none of scl2trd's business, nor are bytes after the files: it lays out what
+// archives hold as it does a sound SCL, and so do we. An unpadded last file it refuses; padded with
+// zeros, it gives what we give.
 TEST(AgainstScl2trd, SclsAsArchivesHoldThemGiveTheSameImage) {
     const auto sound = MakeScl(Parts(5, 7));
-    for (const auto& defective :
-         {SclWithoutChecksum(sound), SclWithWrongChecksum(sound), SclWithChecksumTwice(sound)}) {
+    for (const auto& defective : {SclWithoutChecksum(sound), SclWithWrongChecksum(sound),
+                                  SclWithChecksumTwice(sound), SclFollowedByJunk(sound, 400000, 8),
+                                  SclFollowedByJunk(SclWithoutChecksum(sound), 400000, 9)}) {
         SCOPED_TRACE(defective.size());
         ExpectTheSameImageButForLabelAndItsMark(defective, defective);
     }

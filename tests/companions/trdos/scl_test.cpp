@@ -163,26 +163,105 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SclForgiven,
     testing::Values(
         ForgivenCase{"NoChecksum", SclWithoutChecksum(kSound), {"контрольной суммы нет"}},
-        ForgivenCase{"ChecksumCutShort", Cut(kSound, kSclSize - 1),
+        ForgivenCase{"ChecksumCutShort",
+                     Cut(kSound, kSclSize - 1),
                      {"контрольная сумма образа SCL обрезана (3 из 4 байт)"}},
-        ForgivenCase{"WrongChecksum", SclWithWrongChecksum(kSound),
+        ForgivenCase{"WrongChecksum",
+                     SclWithWrongChecksum(kSound),
                      {"контрольная сумма образа SCL не сходится (записана 0x"}},
-        ForgivenCase{"ChecksumTwice", SclWithChecksumTwice(kSound),
+        ForgivenCase{"ChecksumTwice",
+                     SclWithChecksumTwice(kSound),
                      {"контрольная сумма образа SCL записана дважды"}},
-        ForgivenCase{"WrongChecksumTwice", SclWithChecksumTwice(SclWithWrongChecksum(kSound)),
+        ForgivenCase{"WrongChecksumTwice",
+                     SclWithChecksumTwice(SclWithWrongChecksum(kSound)),
                      {"не сходится", "записана дважды"}},
-        ForgivenCase{"BytesAfterTheChecksum", Cut(kSound, kSclSize + 2),
+        ForgivenCase{"BytesAfterTheChecksum",
+                     Cut(kSound, kSclSize + 2),
                      {"после контрольной суммы образа SCL ещё 2 байта"}},
+        // Hundreds of kilobytes more than any disk holds: the header says where the files end.
+        ForgivenCase{"JunkAfterTheChecksum",
+                     SclFollowedByJunk(kSound, 700000, 1),
+                     {"после контрольной суммы образа SCL ещё 700000 байт: они не нужны и "
+                      "пропущены"}},
+        ForgivenCase{"JunkAfterFilesWithoutAChecksum",
+                     SclFollowedByJunk(SclWithoutChecksum(kSound), 700000, 2),
+                     {"после файлов образа SCL ещё 700000 байт, и первые 4 из них — не "
+                      "контрольная сумма (записано 0x"}},
+        ForgivenCase{"WrongChecksumWithBytesAfterIt",
+                     Cut(SclWithWrongChecksum(kSound), kSclSize + 3),
+                     {"после файлов образа SCL ещё 7 байт, и первые 4 из них — не контрольная "
+                      "сумма"}},
         ForgivenCase{"LastFileUnpadded",
                      SclUnpadded(kSound, 40, false),
                      {"последний файл образа SCL MUSIC.C короче своих секторов на 40 байт",
                       "контрольной суммы нет"},
                      40},
-        ForgivenCase{"LastFileUnpaddedWithItsChecksum", SclUnpadded(kSound, 40, true),
-                     {"MUSIC.C короче своих секторов на 40 байт"}, 40},
-        ForgivenCase{"LastFileHasOneByteOfItsLastSector", SclUnpadded(kSound, 255, false),
-                     {"на 255 байт", "контрольной суммы нет"}, 255},
+        ForgivenCase{"LastFileUnpaddedWithItsChecksum",
+                     SclUnpadded(kSound, 40, true),
+                     {"MUSIC.C короче своих секторов на 40 байт"},
+                     40},
+        ForgivenCase{"LastFileHasOneByteOfItsLastSector",
+                     SclUnpadded(kSound, 255, false),
+                     {"на 255 байт", "контрольной суммы нет"},
+                     255},
         ForgivenCase{"LastFileOneByteShort", SclUnpadded(kSound, 1, true), {"на 1 байт "}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file read only in part (the start holds every file a disk can, and the checksum): what
+// follows is counted by the file's size, not by what was read.
+TEST(SclForgiven, BytesAfterTheChecksumAreCountedInTheWholeFile) {
+    const auto bytes = SclFollowedByJunk(kSound, 5000, 3);
+    const std::span read = std::span(bytes).first(kSclSize + 100);
+    const auto result = ParseScl(read, bytes.size());
+    ASSERT_TRUE(std::holds_alternative<SclImage>(result));
+    const SclImage& image = std::get<SclImage>(result);
+    ASSERT_EQ(image.defects.size(), 1u) << testing::PrintToString(image.defects);
+    EXPECT_NE(image.defects[0].find("ещё 5000 байт"), std::string::npos) << image.defects[0];
+    EXPECT_EQ(image.files.back().contents, Parsed(kSound).files.back().contents);
+}
+
+// --- Telling an SCL by its own length ----------------------------------------------------------
+
+struct ConfirmedCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool confirmed;                      // the checksum where the header puts it
+    std::optional<std::size_t> byHeader; // the length the header gives
+    friend void PrintTo(const ConfirmedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SclOwnLength : public testing::TestWithParam<ConfirmedCase> {};
+
+TEST_P(SclOwnLength, IsConfirmedOnlyByTheChecksumWhereTheHeaderPutsIt) {
+    EXPECT_EQ(SclChecksumConfirms(GetParam().bytes), GetParam().confirmed);
+    EXPECT_EQ(SclLengthByHeader(GetParam().bytes), GetParam().byHeader);
+}
+
+// A .trd whose first file is called SINCLAIR begins as an SCL does; its "header" is its
+// catalogue read 14 bytes at a time, its "file count" the first file's type.
+const std::vector<std::uint8_t> kSinclairTrd = TrdWithFiles(
+    {.files = {{.name = "SINCLAIR", .type = 'B', .param1 = 200, .param2 = 180, .sectors = 1},
+               {.name = "GAME", .sectors = 40}}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SclOwnLength,
+    testing::Values(ConfirmedCase{"Sound", kSound, true, kSclSize},
+                    ConfirmedCase{"JunkAfterTheChecksum", SclFollowedByJunk(kSound, 700000, 4),
+                                  true, kSclSize},
+                    ConfirmedCase{"LastFileUnpaddedWithItsChecksum", SclUnpadded(kSound, 40, true),
+                                  true, kSclSize},
+                    ConfirmedCase{"NoChecksum", SclWithoutChecksum(kSound), false, kSclSize},
+                    ConfirmedCase{"WrongChecksum", SclWithWrongChecksum(kSound), false, kSclSize},
+                    ConfirmedCase{"CutInTheHeaders", Cut(kSound, 30), false, std::nullopt},
+                    ConfirmedCase{"TrdWhoseFirstFileIsSinclair", kSinclairTrd, false,
+                                  [] {
+                                      // 'B' files, the last byte of each 14 their sectors.
+                                      std::size_t length = 9 + 66 * 14 + 4;
+                                      for (std::size_t header = 0; header < 66; ++header)
+                                          length +=
+                                              std::size_t(kSinclairTrd[9 + header * 14 + 13]) * 256;
+                                      return length;
+                                  }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A header byte changed (GAME's length) is only found by the checksum: the header is then as
