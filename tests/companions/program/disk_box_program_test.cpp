@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +142,29 @@ TEST_F(DiskBoxOnConsole, CtrlCInTheMiddleOfTheSecondDiskKeepsTheFirstAndCommitsN
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"box.trd", "disk.dsk"}));
     EXPECT_NE(run.out.find("Диск 2: box-002.trd — прерван, образ не записан"), std::string::npos)
         << run.out;
+}
+
+// A first name as long as the folder allows: the next disks go to names that can be made,
+// cut short before the number, and a pull into a name with no list beside it is no second pass.
+TEST_F(DiskBoxOnConsole, AFirstNameAtTheFolderLimitGoesOnUnderShorterNames) {
+    const auto first = DiskLabelled("LONG 1", 1), second = DiskLabelled("LONG 2", 2);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
+    const auto longest = std::size_t(pathconf(folder.Path("").c_str(), _PC_NAME_MAX));
+    const std::string name = std::string(longest - 4, 'n') + ".trd";
+    const std::string next = std::string(longest - 4 - 4 - 7, 'n') + "-002.trd";
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path(name)}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    EXPECT_NE(pull.Find("он будет прочитан в " + next), std::string::npos) << pull.Output();
+    PutIn(second);
+    ASSERT_TRUE(Waiting(pull, 2)) << pull.Output();
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path(next)), second);
+    EXPECT_NE(run.out.find("Диск 2: " + next + ", «LONG 2», 2 файла — цел"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Второго прохода не будет"), std::string::npos) << run.out;
 }
 
 TEST_F(DiskBoxOnConsole, AnSclFirstImageGivesSclNames) {
