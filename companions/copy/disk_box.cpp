@@ -215,6 +215,10 @@ BoxDisk BoxDiskOf(int number, const std::string& imagePath, const PullSummary& s
     BoxDisk disk{number, ShownImageName(imagePath), summary.contents.Label(),
                  summary.contents.FileCount(), int(summary.unreadable.size()),
                  summary.contents.DamagedNames()};
+    if (summary.contents.CatalogueRead() && !summary.contents.HoldsTrDosCatalogue()) {
+        disk.label.clear();
+        disk.files = kNoTrDosCatalogue;
+    }
     disk.code = summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
     return disk;
 }

@@ -167,6 +167,26 @@ TEST_F(DiskBoxOnConsole, AFirstNameAtTheFolderLimitGoesOnUnderShorterNames) {
     EXPECT_EQ(run.out.find("Второго прохода не будет"), std::string::npos) << run.out;
 }
 
+// A formatted disk that was never given a TR-DOS catalogue: its filler bytes are no label and
+// no files.
+TEST_F(DiskBoxOnConsole, ABlankFormattedDiskIsListedAsHoldingNoCatalogue) {
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    const std::vector<std::uint8_t> blank(kDefaultGeometry.ImageSize(), 0xE5);
+    PutIn(blank);
+    ASSERT_TRUE(Waiting(pull, 2)) << pull.Output();
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-002.trd")), blank);
+    EXPECT_NE(run.out.find("Диск 2: box-002.trd, на диске нет каталога TR-DOS — цел"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Диск 2: box-002.trd, «"), std::string::npos) << run.out;
+}
+
 TEST_F(DiskBoxOnConsole, AnSclFirstImageGivesSclNames) {
     WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("SCL", 2));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("games.scl")}, Drive());
