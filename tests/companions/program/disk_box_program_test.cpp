@@ -110,6 +110,35 @@ TEST_F(DiskBoxOnConsole, TheSameDiskIsReadAgainOnlyWhenAskedAndATakenNameIsSkipp
     EXPECT_NE(run.out.find("Диск 2: box-003.trd"), std::string::npos) << run.out;
 }
 
+// A disk that gave no image because its name was taken while it was read is read again at
+// Enter, as its message says, into the next free name, and takes the place of its failure in
+// the record: every disk gave its image.
+TEST_F(DiskBoxOnConsole, ADiskWhoseNameWasTakenWhileItWasReadIsReadAgainAtEnter) {
+    const auto second = DiskLabelled("GAMES 2", 2);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive("10"));
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    PutIn(second);
+    ASSERT_TRUE(pull.WaitForOutput("Диск 2 читается в box-002.trd", 20s)) << pull.Output();
+    WriteFileBytes(folder.Path("box-002.trd"), {1, 2, 3});
+    ASSERT_TRUE(Waiting(pull, 2)) << pull.Output();
+    ASSERT_NE(pull.Find("появился другой файл"), std::string::npos) << pull.Output();
+    pull.Type("\n");
+    ASSERT_TRUE(pull.WaitForOutput("Диск 2 читается в box-003.trd", 10s)) << pull.Output();
+    ASSERT_TRUE(Waiting(pull, 3)) << pull.Output();
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-002.trd")), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-003.trd")), second);
+    const std::string record = run.out.substr(run.out.find("Коробка дисков:"));
+    EXPECT_NE(record.find("Коробка дисков: 2 диска, образов создано 2."), std::string::npos)
+        << record;
+    EXPECT_NE(record.find("Диск 2: box-003.trd, «GAMES 2», 2 файла — цел"), std::string::npos)
+        << record;
+}
+
 TEST_F(DiskBoxOnConsole, ADiskLeftInIsNotReadAgain) {
     WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskWithSeed(65));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
