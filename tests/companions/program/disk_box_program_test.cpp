@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <unistd.h>
 
 namespace {
@@ -224,5 +225,42 @@ TEST_F(DiskBoxOnConsole, AnSclFirstImageGivesSclNames) {
     pull.Type("\x04");
     EXPECT_EQ(pull.Wait().exitCode, 0) << pull.Output();
 }
+
+struct NoPersonCase {
+    const char* name;
+    const char* script; // run by sh on a terminal of its own: $0 pullimg.exe, $1 the image
+    friend void PrintTo(const NoPersonCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoBoxWithoutAPersonAtTheTerminal : public testing::TestWithParam<NoPersonCase> {};
+
+// A box waits for someone who watches the terminal and can answer there. A script whose output
+// goes to a file, or a job in the background, must never wait in one.
+TEST_P(NoBoxWithoutAPersonAtTheTerminal, APullEndsAsItAlwaysDid) {
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 68);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    TerminalProgram script("/bin/sh",
+                           {"-c", std::string(GetParam().script) + "; echo \"pull ended: $?\"",
+                            kPullimg, folder.Path("box.trd"), folder.Path("pull.log")},
+                           {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    ASSERT_TRUE(script.WaitForOutput("pull ended: 0", 30s)) << script.Output();
+    EXPECT_EQ(script.Wait().exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path("box.trd")), disk);
+    EXPECT_EQ(script.Find(kWaiting), std::string::npos) << script.Output();
+    if (std::filesystem::exists(folder.Path("pull.log"))) {
+        const auto log = ReadFileBytes(folder.Path("pull.log"));
+        EXPECT_EQ(std::string(log.begin(), log.end()).find(kWaiting), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoBoxWithoutAPersonAtTheTerminal,
+    testing::Values(NoPersonCase{"OutputRedirected", "\"$0\" A 0 0 \"$1\" > \"$2\""},
+                    // Job control puts the job in a process group of its own, not the
+                    // terminal's foreground one.
+                    NoPersonCase{"InTheBackground", "set -m; \"$0\" A 0 0 \"$1\" < /dev/tty & "
+                                                    "wait $!"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
