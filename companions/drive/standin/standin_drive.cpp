@@ -348,15 +348,20 @@ bool StandInDrive::IsWriteProtected() {
 }
 
 void StandInDrive::Finish() {
+    errno = 0;
     const dsk_err_t error = dsk_close(&dsk_);
+    const int systemError = errno; // what made libdsk's writes fail, for its system errors
     dsk_ = nullptr;
     std::unique_ptr<FileReplacement> copy = std::move(copy_); // dropped (and gone) unless put
+    if (error == DSK_ERR_SYSERR && systemError != 0) {
+        throw StandInNotSaved(letter_, path_, SystemErrorText(systemError), systemError);
+    }
     if (error != DSK_ERR_OK) {
-        throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error));
+        throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error), 0);
     }
     if (changed_) {
         if (const int placed = copy->PutInPlaceOf(path_)) {
-            throw StandInNotSaved(letter_, path_, SystemErrorText(placed));
+            throw StandInNotSaved(letter_, path_, SystemErrorText(placed), placed);
         }
     }
 }
