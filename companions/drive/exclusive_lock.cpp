@@ -55,10 +55,13 @@ int HoldLockFile(const std::string& path, DriveLetter letter) {
 
 // The lock file of a path in the user's lock folder, made when missing.
 std::string LockFileOf(const std::string& canonicalPath, DriveLetter letter) {
-    const std::string folder = DriveLockFolder();
-    if (const int error = MakeDriveLockFolder(folder)) {
-        throw error == EPERM ? DriveLockFolderNotOwn(letter, folder)
-                             : DriveNotLocked(letter, folder, error);
+    const std::string folder = DriveLockFolder().folder;
+    const FolderCheck check = MakeDriveLockFolder(folder);
+    if (check.fault == FolderCheck::Fault::Unreachable) {
+        throw DriveNotLocked(letter, folder, check.error);
+    }
+    if (check.fault != FolderCheck::Fault::None) {
+        throw DriveLockFolderUnfit(letter, folder, check);
     }
     char name[40];
     std::snprintf(name, sizeof name, "/drive-%016llx.lock",

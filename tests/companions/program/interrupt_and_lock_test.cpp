@@ -1,12 +1,15 @@
-// Runs that are stopped part-way, and two programs reaching for one drive.
+// Runs that are stopped part-way, two programs reaching for one drive, and where the drive's
+// lock can and can't be taken.
 #include "child_program.h"
 #include "companion_paths.h"
 #include "edsk_writer.h"
 #include "file_bytes.h"
+#include "runtime_folders.h"
 #include "scratch_folder.h"
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -177,5 +180,67 @@ TEST(TwoProgramsOneDrive, AStandInRenamedIntoPlaceIsStillTheHeldDrive) {
     const ProgramResult run = first.Wait();
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
+
+struct LockFolderCase {
+    const char* name;
+    // Sets XDG_RUNTIME_DIR, and what lies at the lock folder's path, in the scratch folder.
+    std::function<std::string(const ScratchFolder&)> runtimeFolder;
+    int exitCode;
+    const char* said; // on the standard error; nullptr: nothing of the lock folder is said
+    friend void PrintTo(const LockFolderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DriveLockFolder : public testing::TestWithParam<LockFolderCase> {};
+
+// A runtime folder that can't hold the locks (missing, another user's after `su`) is passed
+// over as if unset, and said so; a lock folder that can't be used refuses the drive, saying
+// what lies at its path.
+TEST_P(DriveLockFolder, UnfitIsPassedOverOrSaidForWhatItIs) {
+    const LockFolderCase& c = GetParam();
+    ScratchFolder folder;
+    const auto disk = TestImage(kDefaultGeometry, 58);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    const ProgramResult run =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path("image.trd")},
+                   {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
+                    {"XDG_RUNTIME_DIR", c.runtimeFolder(folder)}});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    if (c.said == nullptr) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    if (c.exitCode == 0) {
+        EXPECT_EQ(ReadFileBytes(folder.Path("image.trd")), disk);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriveLockFolder,
+    testing::Values(
+        LockFolderCase{"InItsOwnRuntimeFolder", OwnRuntimeFolder, 0, nullptr},
+        LockFolderCase{"RuntimeFolderMissing",
+                       [](const ScratchFolder& s) { return s.Path("gone"); }, 0,
+                       "не годится для блокировок дисководов: такой папки нет. Блокировки — в "
+                       "«/tmp/korvid-sablemint-"},
+        LockFolderCase{"RuntimeFolderOfAnotherUser", OthersRuntimeFolder, 0,
+                       "не годится для блокировок дисководов: это папка другого пользователя"},
+        LockFolderCase{"LockFolderIsAFile",
+                       [](const ScratchFolder& s) {
+                           const std::string runtime = OwnRuntimeFolder(s);
+                           WriteFileBytes(runtime + "/korvid-sablemint", {});
+                           return runtime;
+                       },
+                       2, "не годится: это обычный файл, а не папка"},
+        LockFolderCase{"LockFolderIsALink",
+                       [](const ScratchFolder& s) {
+                           const std::string runtime = OwnRuntimeFolder(s);
+                           std::filesystem::create_directory(runtime + "/elsewhere");
+                           std::filesystem::create_directory_symlink(
+                               runtime + "/elsewhere", runtime + "/korvid-sablemint");
+                           return runtime;
+                       },
+                       2, "не годится: это символическая ссылка"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
