@@ -159,11 +159,13 @@ void StandInDrive::Load() {
     copy_.reset();
     changed_ = false;
     identity_ = IdentityAt(givenPath_);
-    // The drive stays held from one disk of a box to the next: its lock belongs to the path.
+    // The drive stays held from one disk of a box to the next, the file put in as well: a new
+    // lock is taken before the earlier one goes.
     const std::string resolved = CheckStandInFile(letter_, givenPath_);
     if (!lock_ || resolved != path_) {
-        lock_.reset();
-        lock_.emplace(resolved, letter_);
+        lock_ = std::make_unique<ExclusiveLock>(resolved, letter_);
+    } else {
+        lock_->HoldFileNow();
     }
     path_ = resolved;
     OpenedFile file;

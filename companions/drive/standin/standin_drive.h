@@ -85,7 +85,7 @@ private:
     std::string path_;      // the file itself, through any links
     DriveUse use_;
     Pace pace_;
-    std::optional<ExclusiveLock> lock_;
+    std::unique_ptr<ExclusiveLock> lock_;
     std::optional<FileIdentity> identity_;     // of the disk in the drive
     std::optional<FileIdentity> newcomer_;     // another file seen once at the path
     dsk_driver* dsk_ = nullptr;

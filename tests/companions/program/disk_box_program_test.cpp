@@ -4,6 +4,7 @@
 #include "disk_files.h"
 #include "edsk_writer.h"
 #include "file_bytes.h"
+#include "runtime_folders.h"
 #include "scratch_folder.h"
 #include "terminal_program.h"
 
@@ -138,6 +139,31 @@ TEST_F(DiskBoxOnConsole, ADiskWhoseNameWasTakenWhileItWasReadIsReadAgainAtEnter)
         << record;
     EXPECT_NE(record.find("Диск 2: box-003.trd, «GAMES 2», 2 файла — цел"), std::string::npos)
         << record;
+}
+
+// The drive stays held through every swap, the file put in included: another user's program,
+// whose lock folder is another one, is refused by the lock on the file itself.
+TEST_F(DiskBoxOnConsole, TheDiskPutInIsHeldAgainstEveryOtherProgram) {
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+    PutIn(DiskLabelled("GAMES 2", 2));
+    ASSERT_TRUE(Waiting(pull, 2)) << pull.Output();
+
+    ScratchFolder otherUser;
+    for (const auto& runtime : {std::string(), OwnRuntimeFolder(otherUser)}) {
+        std::map<std::string, std::string> environment{{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}};
+        if (!runtime.empty())
+            environment["XDG_RUNTIME_DIR"] = runtime;
+        const ProgramResult other =
+            RunProgram(kPullimg, {"A", "0", "0", folder.Path("other.trd")}, environment);
+        EXPECT_EQ(other.exitCode, 2) << runtime << other.out << other.err;
+        EXPECT_NE(other.err.find("Дисковод A занят другой программой"), std::string::npos)
+            << runtime << other.err;
+    }
+    pull.Type("\x04");
+    EXPECT_EQ(pull.Wait().exitCode, 0) << pull.Output();
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("other.trd")));
 }
 
 TEST_F(DiskBoxOnConsole, ADiskLeftInIsNotReadAgain) {
