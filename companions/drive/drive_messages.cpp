@@ -26,6 +26,12 @@ DriveFailure DiskWriteProtected(std::string_view label) {
                         ": диск защищён от записи. Снимите защиту и повторите.");
 }
 
+DriveFailure DiskSwappedDuringCopy(std::string_view label) {
+    return DriveFailure(std::string(label) +
+                        ": диск вынули или сменили, пока с ним шла работа. Дождитесь её конца, "
+                        "прежде чем менять диск, и повторите.");
+}
+
 DriveFailure DriveFileNotOpened(DriveLetter letter, const std::string& path, int error) {
     return DriveFailure(DriveName(letter) + ": не открывается " + Quoted(path) + ": " +
                         SystemErrorText(error));

@@ -18,6 +18,8 @@ DriveFailure DriveInUse(DriveLetter letter, std::string_view advice = {});
 
 // `label` names the drive as the backend does ("Дисковод A", "Дисковод A (/dev/fd0)").
 DriveFailure DiskWriteProtected(std::string_view label);
+// The disk was taken out or another put in while a copy went on: going on would mix two disks.
+DriveFailure DiskSwappedDuringCopy(std::string_view label);
 // The file that holds the drive for this program could not be opened or locked.
 DriveFailure DriveFileNotOpened(DriveLetter letter, const std::string& path, int error);
 DriveFailure DriveNotLocked(DriveLetter letter, const std::string& path, int error);

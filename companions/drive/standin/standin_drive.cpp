@@ -238,7 +238,16 @@ void StandInDrive::BeforeChange() {
     if (!copy_) {
         throw StandInCopyNotMade(letter_, path_, copyError_);
     }
+    CheckStillInDrive();
     changed_ = true;
+}
+
+// Another file at the path is another disk put in: what is written belongs to the one taken
+// out, and must not end up on the new one.
+void StandInDrive::CheckStillInDrive() const {
+    if (IdentityAt(givenPath_) != identity_) {
+        throw DiskSwappedDuringCopy(DriveName(letter_));
+    }
 }
 
 void StandInDrive::WaitOneTrack() const {
@@ -362,6 +371,7 @@ void StandInDrive::Finish() {
         throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error), 0);
     }
     if (changed_) {
+        CheckStillInDrive();
         if (const int placed = copy->PutInPlaceOf(path_)) {
             throw StandInNotSaved(letter_, path_, SystemErrorText(placed), placed);
         }

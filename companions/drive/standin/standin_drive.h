@@ -32,7 +32,8 @@ struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backe
 // Another disk is another file put at the stand-in's path (or the file removed and one put
 // there): the drive watches the path for a file of another inode, size or modification time,
 // and takes it once it has stayed the same for two looks, so a file still being copied there
-// is not read half-written.
+// is not read half-written. While a push writes, another file at the path (or the file
+// changed) stops it, as a disk swapped in a real drive does; the file put in is left alone.
 class StandInDrive final : public Drive {
 public:
     // Slows every track read and write down by `trackDelay`, so tests can interrupt a run;
@@ -74,6 +75,7 @@ private:
     static std::optional<FileIdentity> IdentityAt(const std::string& path);
 
     void Load();
+    void CheckStillInDrive() const;
     void MakeCopy(const std::vector<std::uint8_t>& bytes);
     void Open(const std::string& path);
     void BeforeChange();

@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The drive is the stand-in's path: a file renamed into its place while a push holds it is
 // still the held drive, and a second push onto it is refused; another stand-in in the same
-// folder is another drive.
+// folder is another drive. The file renamed in is another disk put in, which stops the first
+// push as a swap on a real drive does, and is left alone.
 TEST(TwoProgramsOneDrive, AStandInRenamedIntoPlaceIsStillTheHeldDrive) {
     namespace fs = std::filesystem;
     ScratchFolder folder;
@@ -164,6 +165,7 @@ TEST(TwoProgramsOneDrive, AStandInRenamedIntoPlaceIsStillTheHeldDrive) {
                        {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
                         {"TRDOS_STANDIN_TRACK_DELAY_MS", "10"}});
     ASSERT_TRUE(first.WaitForOutput("Дорожка 1 ", 30s));
+    const auto putIn = ReadFileBytes(folder.Path("new.dsk"));
     fs::rename(folder.Path("new.dsk"), folder.Path("disk.dsk"));
 
     const ProgramResult second =
@@ -178,7 +180,9 @@ TEST(TwoProgramsOneDrive, AStandInRenamedIntoPlaceIsStillTheHeldDrive) {
     EXPECT_EQ(neighbour.exitCode, 0) << neighbour.out << neighbour.err;
 
     const ProgramResult run = first.Wait();
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    EXPECT_NE(run.err.find("диск вынули или сменили"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.dsk")), putIn);
 }
 
 struct LockFolderCase {
