@@ -150,10 +150,13 @@ BoxCommand Box::Pause() {
 }
 
 // A disk that gave no image (its name was taken while it was read, say) is read again at the
-// user's word, in place of its line: the box's record keeps what came of each disk.
+// user's word, in place of its line: the box's record keeps what came of each disk. So does a
+// disk the drive could not take while it was still being put in (a stand-in still being
+// written), once it is in whole.
 Arrival Box::WaitForDisk(const std::string& image, bool failedDiskIn) {
     observer_.BoxWaiting(image, false);
     bool sameDiskIn = false;
+    bool again = false;
     bool toldEmpty = false;
     while (true) {
         switch (Pause()) {
@@ -164,36 +167,41 @@ Arrival Box::WaitForDisk(const std::string& image, bool failedDiskIn) {
                 return {Arrival::Kind::Disk, ExitCode::Done, {}, true};
             }
             if (sameDiskIn) {
-                return {Arrival::Kind::Disk};
+                return {Arrival::Kind::Disk, ExitCode::Done, {}, again};
             }
             break;
         case BoxCommand::None:
             break;
         }
         try {
-            switch (drive_.CheckDiskChange()) {
+            const DiskChange change = drive_.CheckDiskChange();
+            switch (change) {
             case DiskChange::Unchanged:
                 break;
             case DiskChange::NoDisk:
                 sameDiskIn = false;
                 failedDiskIn = false;
+                again = false;
                 if (!toldEmpty) {
                     observer_.BoxWaiting(image, true);
                 }
                 toldEmpty = true;
                 break;
+            case DiskChange::Rewritten:
             case DiskChange::Changed:
+                again = again || change == DiskChange::Rewritten;
                 failedDiskIn = false;
                 toldEmpty = false;
                 if (!SameDiskAsLast()) {
-                    return {Arrival::Kind::Disk};
+                    return {Arrival::Kind::Disk, ExitCode::Done, {}, again};
                 }
                 sameDiskIn = true;
                 observer_.SameDiskInDrive(image);
                 break;
             }
         } catch (const CopyFailure& failure) {
-            return {Arrival::Kind::Failure, failure.Code(), failure.what()};
+            return {Arrival::Kind::Failure, failure.Code(), failure.what(),
+                    again || failure.Kind() == FailureKind::DiskChangingInPlace};
         }
     }
 }

@@ -27,6 +27,10 @@ namespace {
 // The highest cylinder a TR-DOS image may have; the headers of each track decide the rest.
 constexpr int kMaxCylinders = 128;
 
+// How long a file put at the path must stay the same before it is taken as the disk: a copy
+// going on, or a file written in place, changes it more often than that.
+constexpr std::chrono::seconds kSettleTime{1};
+
 // Far more than any floppy image (an 80 x 2 EDSK of 1 KB sectors is under 2 MB): anything
 // larger is refused before libdsk spends minutes reading it.
 constexpr off_t kLargestStandIn = 16 << 20;
@@ -153,6 +157,7 @@ StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, DriveUse
 
 // Takes the file now at the stand-in's path as the disk in the drive.
 void StandInDrive::Load() {
+    loaded_ = false;
     if (dsk_ != nullptr) {
         dsk_close(&dsk_); // an earlier disk's copy goes with copy_
     }
@@ -183,6 +188,7 @@ void StandInDrive::Load() {
         dsk_close(&dsk_);
         throw StandInWithoutHeaders(letter_, givenPath_);
     }
+    loaded_ = true;
 }
 
 StandInDrive::~StandInDrive() {
@@ -384,7 +390,8 @@ std::optional<StandInDrive::FileIdentity> StandInDrive::IdentityAt(const std::st
         return std::nullopt;
     }
     return FileIdentity{info.st_dev, info.st_ino, info.st_size,
-                        info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
+                        info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
+                        info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
 }
 
 DiskChange StandInDrive::CheckDiskChange() {
@@ -398,13 +405,27 @@ DiskChange StandInDrive::CheckDiskChange() {
         newcomer_.reset();
         return DiskChange::Unchanged;
     }
-    if (now != newcomer_) {
-        newcomer_ = now; // looked at again next time: it may still be being written
+    // Another file, or the file changed: taken once it has stayed the same for a while, as one
+    // still being written does not.
+    const auto seen = std::chrono::steady_clock::now();
+    if (!newcomer_ || newcomer_->identity != *now) {
+        newcomer_ = Newcomer{*now, seen};
+    }
+    if (seen - newcomer_->since < kSettleTime) {
         return identity_ ? DiskChange::Unchanged : DiskChange::NoDisk;
     }
     newcomer_.reset();
-    Load();
-    return DiskChange::Changed;
+    // The file that could not be taken, changed in place since: it was still being written.
+    const bool rewritten = !loaded_ && identity_ && identity_->SameFile(*now);
+    try {
+        Load();
+    } catch (const DriveFailure& failure) {
+        if (!rewritten) {
+            throw;
+        }
+        throw DriveFailure(failure.what(), FailureKind::DiskChangingInPlace);
+    }
+    return rewritten ? DiskChange::Rewritten : DiskChange::Changed;
 }
 
 // A look at the file costs one stat(): often enough that a swap is noticed at once.

@@ -8,10 +8,13 @@
 #include "scratch_folder.h"
 #include "terminal_program.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -164,6 +167,72 @@ TEST_F(DiskBoxOnConsole, TheDiskPutInIsHeldAgainstEveryOtherProgram) {
     pull.Type("\x04");
     EXPECT_EQ(pull.Wait().exitCode, 0) << pull.Output();
     EXPECT_FALSE(std::filesystem::exists(folder.Path("other.trd")));
+}
+
+// `cp -p` over the stand-in puts another disk in the same file, with the size and the times the
+// file had: only the time of its change tells.
+TEST_F(DiskBoxOnConsole, ADiskCopiedOverTheStandInKeepingItsTimesIsRead) {
+    const auto second = DiskLabelled("GAMES 2", 2);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    WriteEdskDisk(folder.Path("next.dsk"), {}, second);
+    struct stat before {};
+    ASSERT_EQ(stat(folder.Path("disk.dsk").c_str(), &before), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.Path("next.dsk").c_str(), times, 0), 0);
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+
+    const ProgramResult copy =
+        RunProgram("/bin/cp", {"-p", folder.Path("next.dsk"), folder.Path("disk.dsk")});
+    ASSERT_EQ(copy.exitCode, 0) << copy.err;
+    struct stat after {};
+    ASSERT_EQ(stat(folder.Path("disk.dsk").c_str(), &after), 0);
+    ASSERT_TRUE(after.st_ino == before.st_ino && after.st_size == before.st_size &&
+                after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+        << "cp -p kept neither the file nor its size and times";
+    ASSERT_TRUE(pull.WaitForOutput("Диск 2: box-002.trd, «GAMES 2», 2 файла — цел", 10s))
+        << pull.Output();
+    pull.Type("\x04");
+    EXPECT_EQ(pull.Wait().exitCode, 0) << pull.Output();
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-002.trd")), second);
+}
+
+// A disk written in place slowly, with pauses longer than the drive waits for a file to
+// settle: read half-written it can't be taken, each time, and once it is whole it is read, in
+// place of those failures. Every disk gave its image.
+TEST_F(DiskBoxOnConsole, ADiskWrittenInPlaceSlowlyIsReadOnceItIsWhole) {
+    const auto second = DiskLabelled("GAMES 2", 2);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    WriteEdskDisk(folder.Path("next.dsk"), {}, second);
+    const auto bytes = ReadFileBytes(folder.Path("next.dsk"));
+    TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
+    ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
+
+    const int fd = open(folder.Path("disk.dsk").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    const std::size_t third = bytes.size() / 3;
+    std::size_t failures = 0; // where the last one was said
+    for (std::size_t written = 0; written < bytes.size(); written += third) {
+        const std::size_t part = std::min(third, bytes.size() - written);
+        ASSERT_EQ(write(fd, bytes.data() + written, part), ssize_t(part));
+        if (written + part < bytes.size()) {
+            ASSERT_TRUE(pull.WaitForOutput("файл обрезан", 10s, failures)) << pull.Output();
+            failures = pull.Find("файл обрезан", failures) + 1;
+        }
+    }
+    close(fd);
+    ASSERT_TRUE(pull.WaitForOutput("Диск 2: box-002.trd, «GAMES 2», 2 файла — цел", 10s))
+        << pull.Output();
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-002.trd")), second);
+    const std::string record = run.out.substr(run.out.find("Коробка дисков:"));
+    EXPECT_NE(record.find("Коробка дисков: 2 диска, образов создано 2."), std::string::npos)
+        << record;
+    EXPECT_EQ(record.find("образ не записан"), std::string::npos) << record;
 }
 
 TEST_F(DiskBoxOnConsole, ADiskLeftInIsNotReadAgain) {
