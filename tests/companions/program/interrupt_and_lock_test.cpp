@@ -149,19 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Дисковод B занят другой программой"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The drive is the stand-in's path: a file renamed into its place while a push holds it is
-// still the held drive, and a second push onto it is refused; another stand-in in the same
-// folder is another drive. The file renamed in is another disk put in, which stops the first
-// push as a swap on a real drive does, and is left alone.
+// The drive is the stand-in's path: a file renamed into its place while a program holds it is
+// still the held drive, and a push onto it is refused; another stand-in in the same folder is
+// another drive. The holder is a pull, which reads the disk it opened to its end; a push stops
+// at such a swap (DiskSwappedWhileWriting).
 TEST(TwoProgramsOneDrive, AStandInRenamedIntoPlaceIsStillTheHeldDrive) {
     namespace fs = std::filesystem;
     ScratchFolder folder;
     WriteFileBytes(folder.Path("image.trd"), TestImage(kDefaultGeometry, 57));
-    WriteBlankEdsk(folder.Path("disk.dsk"));
+    const auto disk = TestImage(kDefaultGeometry, 59);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
     WriteBlankEdsk(folder.Path("new.dsk"));
     WriteBlankEdsk(folder.Path("neighbour.dsk"));
 
-    ChildProgram first(kPushimg, {"A", "0", "0", folder.Path("image.trd")},
+    ChildProgram first(kPullimg, {"A", "0", "0", folder.Path("first.trd")},
                        {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
                         {"TRDOS_STANDIN_TRACK_DELAY_MS", "10"}});
     ASSERT_TRUE(first.WaitForOutput("Дорожка 1 ", 30s));
@@ -180,8 +181,8 @@ TEST(TwoProgramsOneDrive, AStandInRenamedIntoPlaceIsStillTheHeldDrive) {
     EXPECT_EQ(neighbour.exitCode, 0) << neighbour.out << neighbour.err;
 
     const ProgramResult run = first.Wait();
-    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
-    EXPECT_NE(run.err.find("диск вынули или сменили"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("first.trd")), disk);
     EXPECT_EQ(ReadFileBytes(folder.Path("disk.dsk")), putIn);
 }
 
