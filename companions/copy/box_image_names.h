@@ -4,8 +4,10 @@
 
 // The names a box of disks gives its images, beside the first and numbered from its name:
 // disk.trd, then disk-002.trd, disk-003.trd, ...; an .scl first image gives .scl names, in
-// the letter case it was given. A first name that ends in a number (game-005.trd) goes on
-// from it (game-006.trd).
+// the letter case it was given. A first name that ends in a number (game-005.trd, or
+// disk-0042.trd) goes on from it in its width (game-006.trd, disk-0043.trd). Where a numbered
+// name would be longer than the folder allows (for a .trd image, with its list of unreadable
+// sectors, NAME.trd.unread), the name before the number is cut short to fit.
 struct BoxImageName {
     int number = 2;
     std::string path;

@@ -45,7 +45,9 @@ std::string BoxVerdict(const BoxDisk& disk) {
 std::string BoxDiskLine(const BoxDisk& disk) {
     std::string line = "Диск " + std::to_string(disk.number) + ": " + disk.image;
     const bool read = disk.code == ExitCode::Done || disk.code == ExitCode::Incomplete;
-    if (read) {
+    if (read && disk.files == kNoTrDosCatalogue) {
+        line += ", на диске нет каталога TR-DOS";
+    } else if (read) {
         if (!disk.label.empty())
             line += ", «" + disk.label + "»";
         line += ", " + Counted(disk.files, "файл", "файла", "файлов");

@@ -146,12 +146,16 @@ struct PushSummary {
     std::chrono::steady_clock::duration elapsed{};
 };
 
+// BoxDisk::files of a disk whose track 0 holds no TR-DOS catalogue (a blank formatted disk, a
+// disk with its own loader): neither its label nor its count of files means anything.
+inline constexpr int kNoTrDosCatalogue = -1;
+
 // One disk of a box of disks (disk_box.h), as the box's record lists it.
 struct BoxDisk {
     int number = 1;
     std::string image;   // the image's file name, without folder
     std::string label{}; // the disk's label, often its title; empty without one
-    int files = 0;
+    int files = 0;       // or kNoTrDosCatalogue
     int unreadable = 0;
     std::vector<std::string> damaged{}; // the files a bad sector hurt
     ExitCode code = ExitCode::Done;     // Done, Incomplete, or why the disk gave no image

@@ -55,6 +55,8 @@ struct Arrival {
     enum class Kind { Disk, Failure, End } kind = Kind::End;
     ExitCode code = ExitCode::Done;
     std::string failure{};
+    // The disk of the box's last line, which gave no image, comes again: its line gives way.
+    bool again = false;
 };
 
 class Box {
@@ -70,7 +72,7 @@ public:
     ExitCode Run();
 
 private:
-    Arrival WaitForDisk(const std::string& image);
+    Arrival WaitForDisk(const std::string& image, bool failedDiskIn);
     bool SameDiskAsLast();
     BoxCommand Pause();
     BoxDisk Read(int number, const std::string& path);
@@ -88,11 +90,15 @@ private:
 ExitCode Box::Run() {
     observer_.BoxDiskDone(disks_.front());
     int number = FirstBoxNumber(request_.image) + 1;
+    bool failedDiskIn = false; // the disk in the drive was read but gave no image
     while (true) {
-        const Arrival arrival =
-            WaitForDisk(ShownImageName(NextFreeBoxImage(request_.image, number).path));
+        const Arrival arrival = WaitForDisk(
+            ShownImageName(NextFreeBoxImage(request_.image, number).path), failedDiskIn);
         if (arrival.kind == Arrival::Kind::End) {
             break;
+        }
+        if (arrival.again) {
+            disks_.pop_back();
         }
         // A name taken while the box waited is skipped too.
         const BoxImageName next = NextFreeBoxImage(request_.image, number);
@@ -107,9 +113,11 @@ ExitCode Box::Run() {
         }
         disks_.push_back(disk);
         observer_.BoxDiskDone(disk);
-        if (disk.code == ExitCode::Done || disk.code == ExitCode::Incomplete) {
+        const bool imaged = disk.code == ExitCode::Done || disk.code == ExitCode::Incomplete;
+        if (imaged) {
             number = next.number + 1;
         }
+        failedDiskIn = !imaged && arrival.kind == Arrival::Kind::Disk;
         if (cancelRequested_()) {
             break;
         }
@@ -138,44 +146,59 @@ BoxCommand Box::Pause() {
     }
 }
 
-Arrival Box::WaitForDisk(const std::string& image) {
+// A disk that gave no image (its name was taken while it was read, say) is read again at the
+// user's word, in place of its line: the box's record keeps what came of each disk. So does a
+// disk the drive could not take while it was still being put in (a stand-in still being
+// written), once it is in whole.
+Arrival Box::WaitForDisk(const std::string& image, bool failedDiskIn) {
     observer_.BoxWaiting(image, false);
     bool sameDiskIn = false;
+    bool again = false;
     bool toldEmpty = false;
     while (true) {
         switch (Pause()) {
         case BoxCommand::End:
             return {};
         case BoxCommand::ReadSameDisk:
+            if (failedDiskIn) {
+                return {Arrival::Kind::Disk, ExitCode::Done, {}, true};
+            }
             if (sameDiskIn) {
-                return {Arrival::Kind::Disk};
+                return {Arrival::Kind::Disk, ExitCode::Done, {}, again};
             }
             break;
         case BoxCommand::None:
             break;
         }
         try {
-            switch (drive_.CheckDiskChange()) {
+            const DiskChange change = drive_.CheckDiskChange();
+            switch (change) {
             case DiskChange::Unchanged:
                 break;
             case DiskChange::NoDisk:
                 sameDiskIn = false;
+                failedDiskIn = false;
+                again = false;
                 if (!toldEmpty) {
                     observer_.BoxWaiting(image, true);
                 }
                 toldEmpty = true;
                 break;
+            case DiskChange::Rewritten:
             case DiskChange::Changed:
+                again = again || change == DiskChange::Rewritten;
+                failedDiskIn = false;
                 toldEmpty = false;
                 if (!SameDiskAsLast()) {
-                    return {Arrival::Kind::Disk};
+                    return {Arrival::Kind::Disk, ExitCode::Done, {}, again};
                 }
                 sameDiskIn = true;
                 observer_.SameDiskInDrive(image);
                 break;
             }
         } catch (const CopyFailure& failure) {
-            return {Arrival::Kind::Failure, failure.Code(), failure.what()};
+            return {Arrival::Kind::Failure, failure.Code(), failure.what(),
+                    again || failure.Kind() == FailureKind::DiskChangingInPlace};
         }
     }
 }
@@ -215,6 +238,10 @@ BoxDisk BoxDiskOf(int number, const std::string& imagePath, const PullSummary& s
     BoxDisk disk{number, ShownImageName(imagePath), summary.contents.Label(),
                  summary.contents.FileCount(), int(summary.unreadable.size()),
                  summary.contents.DamagedNames()};
+    if (summary.contents.CatalogueRead() && !summary.contents.HoldsTrDosCatalogue()) {
+        disk.label.clear();
+        disk.files = kNoTrDosCatalogue;
+    }
     disk.code = summary.unreadable.empty() ? ExitCode::Done : ExitCode::Incomplete;
     return disk;
 }

@@ -60,8 +60,10 @@ struct TrackData {
 };
 
 // What a drive tells of its disk between two disks of a box: the one it read last is still in,
-// there is none, or another one is in (which may be the same disk put in again).
-enum class DiskChange { Unchanged, NoDisk, Changed };
+// there is none, or another one is in (which may be the same disk put in again). Rewritten:
+// the disk the drive could not take (CheckDiskChange threw) was still being put in, and now
+// is; a stand-in's file read while it was being written, say. A real drive never says so.
+enum class DiskChange { Unchanged, NoDisk, Changed, Rewritten };
 
 // What a copy does with the drive it opens: a pull only reads it, so a stand-in is read in
 // place; a push formats and writes it.
@@ -106,7 +108,8 @@ public:
     // Between two disks: whether the disk was taken out or another one put in since the drive
     // was opened or last said Changed. After Changed, every other call works on the disk now
     // in the drive. Throws DriveFailure only for trouble with the drive itself; a file that
-    // is no disk image in a stand-in's place, say.
+    // is no disk image in a stand-in's place, say (of FailureKind::DiskChangingInPlace when
+    // that file had failed before and has changed in place since).
     virtual DiskChange CheckDiskChange() = 0;
     // How long to wait between two CheckDiskChange() calls: as often as the drive allows
     // without wearing it (the motor, the head).

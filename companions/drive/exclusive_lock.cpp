@@ -55,10 +55,13 @@ int HoldLockFile(const std::string& path, DriveLetter letter) {
 
 // The lock file of a path in the user's lock folder, made when missing.
 std::string LockFileOf(const std::string& canonicalPath, DriveLetter letter) {
-    const std::string folder = DriveLockFolder();
-    if (const int error = MakeDriveLockFolder(folder)) {
-        throw error == EPERM ? DriveLockFolderNotOwn(letter, folder)
-                             : DriveNotLocked(letter, folder, error);
+    const std::string folder = DriveLockFolder().folder;
+    const FolderCheck check = MakeDriveLockFolder(folder);
+    if (check.fault == FolderCheck::Fault::Unreachable) {
+        throw DriveNotLocked(letter, folder, check.error);
+    }
+    if (check.fault != FolderCheck::Fault::None) {
+        throw DriveLockFolderUnfit(letter, folder, check);
     }
     char name[40];
     std::snprintf(name, sizeof name, "/drive-%016llx.lock",
@@ -69,7 +72,7 @@ std::string LockFileOf(const std::string& canonicalPath, DriveLetter letter) {
 } // namespace
 
 ExclusiveLock::ExclusiveLock(const std::string& canonicalPath, DriveLetter letter)
-    : lockPath_(LockFileOf(canonicalPath, letter)) {
+    : filePath_(canonicalPath), letter_(letter), lockPath_(LockFileOf(canonicalPath, letter)) {
     pathFd_ = HoldLockFile(lockPath_, letter);
     try {
         fileFd_ = Hold(canonicalPath, false, letter);
@@ -82,6 +85,19 @@ ExclusiveLock::ExclusiveLock(const std::string& canonicalPath, DriveLetter lette
 ExclusiveLock::~ExclusiveLock() {
     close(fileFd_);
     Release();
+}
+
+void ExclusiveLock::HoldFileNow() {
+    struct stat held {};
+    struct stat named {};
+    // The file already held: a second flock of it would be refused by this program's own.
+    if (fstat(fileFd_, &held) == 0 && stat(filePath_.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        return;
+    }
+    const int fd = Hold(filePath_, false, letter_);
+    close(fileFd_);
+    fileFd_ = fd;
 }
 
 void ExclusiveLock::Release() {

@@ -22,9 +22,17 @@ public:
     ExclusiveLock(const ExclusiveLock&) = delete;
     ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
+    // After another file was put at the path (a disk swapped in a box): holds that one too, so
+    // that other users' programs stay refused. Lets the earlier file go only once the new one
+    // is held; throws DriveFailure, still holding the earlier one, when another program holds
+    // the new file.
+    void HoldFileNow();
+
 private:
     void Release();
 
+    std::string filePath_;
+    DriveLetter letter_;
     std::string lockPath_;
     int pathFd_ = -1;
     int fileFd_ = -1;

@@ -11,6 +11,9 @@ enum class FailureKind {
     // Another program holds the drive: nothing was done, and the same copy works once that
     // program is done (the progress window then closes by itself).
     DriveBusy,
+    // The disk a drive could not take has changed in place since and still can't be taken: a
+    // stand-in's file still being written. A box of disks keeps one line for it.
+    DiskChangingInPlace,
 };
 
 // A failure that ends a copy. The message is for the user: what happened and what to do.

@@ -24,6 +24,9 @@ void InstallCancelHandlers() {
         sigaction(signal, &action, nullptr);
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // Under a file-size limit (ulimit -f) a write past it fails with EFBIG, said as the failure
+    // of the file it is, instead of killing the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool CancelRequested() { return cancelRequested; }

@@ -4,6 +4,7 @@
 #include "companion_arguments.h"
 #include "console_box_host.h"
 #include "console_reporter.h"
+#include "drive_factory.h"
 #include "progress_window_loader.h"
 #include "run_copy.h"
 #include "shown_outside_text.h"
@@ -97,6 +98,9 @@ int RunCompanion(ToolKind tool, int argc, char** argv) {
         return int(ExitCode::Done);
     }
     InstallCancelHandlers();
+    if (parsed.action == ParsedArguments::Action::Copy)
+        if (const auto notice = DriveNotice(parsed.request.drive))
+            reporter.Notice(*notice);
     if (const auto platforms = ProgressWindowPlatforms(); !platforms.empty())
         if (WindowEntry* showWindow = LoadProgressWindow())
             if (const int code = RunInWindow(*showWindow, platforms, tool, parsed);

@@ -5,11 +5,15 @@
 #include <termios.h>
 #include <unistd.h>
 
-// The terminal must be this program's own, where Ctrl-C and Ctrl-D reach it: the front end
-// starts a companion in a session of its own, which may still have inherited a terminal
-// that now belongs to someone else.
+// A box waits for a person at the terminal: its input must be the program's own terminal,
+// where Ctrl-C and Ctrl-D reach it (the front end starts a companion in a session of its own,
+// which may still have inherited a terminal that now belongs to someone else), in the
+// foreground there (a job in the background would stop at its first read), and its output must
+// show there too. A script run from a terminal with its output redirected gets none, and a
+// pull in it ends as it always did.
 bool ConsoleBoxHost::Available() {
-    return isatty(STDIN_FILENO) != 0 && tcgetsid(STDIN_FILENO) == getsid(0);
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 &&
+           tcgetsid(STDIN_FILENO) == getsid(0) && tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
 bool ConsoleBoxHost::OfferBox(ExitCode, const std::string&) { return true; }

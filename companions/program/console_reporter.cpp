@@ -26,6 +26,11 @@ void ConsoleReporter::Failure(const std::string& message) {
     std::fflush(errors_);
 }
 
+void ConsoleReporter::Notice(const std::string& line) {
+    std::fputs((line + "\n").c_str(), errors_);
+    std::fflush(errors_);
+}
+
 void ConsoleReporter::PushPreviewed(const PushPreview& preview) {
     Lines(PushPreviewLines(preview));
     Lines(PushPreviewWarnings(preview));

@@ -30,6 +30,9 @@ public:
     void BoxFinished(const std::vector<BoxDisk>& disks, ExitCode code) override;
 
     void Failure(const std::string& message);
+    // What the user should know of the run's surroundings (a variable passed over, say): with
+    // the failures, where it is seen also when the progress goes to a file or a window.
+    void Notice(const std::string& line);
     void Text(const std::string& text);
 
 private:

@@ -116,7 +116,7 @@ EarlierPullLookup FindEarlierPull(const std::string& imagePath) {
     const std::string sidecarPath = UnreadSidecarPath(imagePath);
     const Descriptor sidecarFile(OpenForReading(sidecarPath));
     if (sidecarFile.Get() < 0) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT || errno == ENAMETOOLONG) { // a name too long for a list has none
             return NoEarlierPull{};
         }
         return EarlierPullUnusable{UnreadListNotReadable(sidecarPath, errno)};

@@ -7,6 +7,7 @@
 #include "error_limits_check.h"
 #include "exclusive_hold.h"
 #include "geometry_check.h"
+#include "on_terminal.h"
 
 #include <cstdio>
 #include <string>
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "failing-read") {
         return FailingRead(args[1]);
     }
+    if (args.size() >= 3 && args[0] == "on-terminal") {
+        return RunOnTerminal(args[1], {args.begin() + 2, args.end()});
+    }
     if (args.size() >= 2 && args[0] == "backend") {
         return RunBackendCalls({args.begin() + 1, args.end()});
     }
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
                  "       driver_calls hold DEVICE PROGRAM [ARGUMENT...]\n"
                  "       driver_calls error-limits DEVICE\n"
                  "       driver_calls failing-read DEVICE\n"
+                 "       driver_calls on-terminal OUTPUT PROGRAM [ARGUMENT...]\n"
                  "       driver_calls backend OPERATION... (backend_calls.h)\n");
     return 1;
 }

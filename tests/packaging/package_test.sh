@@ -91,6 +91,14 @@ image_with no-marker 16 00
 image_with type-0x1a 1a 10
 printf 'SINCLAIR\0' >"$scratch/files.scl"
 cp "$scratch/files.scl" "$scratch/files-archive"
+# An SCL of 40 files, whose count is a printable byte but not the numbers of its catalogue; and
+# a text that starts with the signature's word.
+{
+  printf 'SINCLAIR\x28'
+  for i in $(seq 10 49); do printf 'GAME00%02d\x43\x00\x80\x00\x10\x11' "$i"; done
+} >"$scratch/forty-files"
+printf 'SINCLAIR ZX Spectrum\nA home computer of 1982, with TR-DOS on its disk interface.\n' \
+  >"$scratch/sinclair-notes"
 cases=(
   "game.trd application/x-spectrum-trd"
   "game-80x2 application/x-spectrum-trd"
@@ -99,6 +107,8 @@ cases=(
   "type-0x1a application/octet-stream"
   "files.scl application/x-spectrum-scl"
   "files-archive application/x-spectrum-scl"
+  "forty-files application/x-spectrum-scl"
+  "sinclair-notes text/plain"
 )
 for row in "${cases[@]}"; do
   read -r name expected <<<"$row"

@@ -93,8 +93,7 @@ DriveFailure NoDisk(const FloppyNode& node) {
 }
 
 DriveFailure DiskSwappedDuringCopy(const FloppyNode& node) {
-    return DriveFailure(Prefix(node) + "диск вынули или сменили, пока с ним шла работа. "
-                        "Дождитесь её конца, прежде чем менять диск, и повторите.");
+    return DiskSwappedDuringCopy(Label(node));
 }
 
 DriveFailure CylinderOutOfReach(const FloppyNode& node, int cylinder, int reachable) {

@@ -28,6 +28,10 @@ namespace {
 // The highest cylinder a TR-DOS image may have; the headers of each track decide the rest.
 constexpr int kMaxCylinders = 128;
 
+// How long a file put at the path must stay the same before it is taken as the disk: a copy
+// going on, or a file written in place, changes it more often than that.
+constexpr std::chrono::seconds kSettleTime{1};
+
 // Far more than any floppy image (an 80 x 2 EDSK of 1 KB sectors is under 2 MB): anything
 // larger is refused before libdsk spends minutes reading it.
 constexpr off_t kLargestStandIn = 16 << 20;
@@ -139,17 +143,20 @@ StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, DriveUse
 
 // Takes the file now at the stand-in's path as the disk in the drive.
 void StandInDrive::Load() {
+    loaded_ = false;
     if (dsk_ != nullptr) {
         dsk_close(&dsk_); // an earlier disk's copy goes with copy_
     }
     copy_.reset();
     changed_ = false;
     identity_ = IdentityAt(givenPath_);
-    // The drive stays held from one disk of a box to the next: its lock belongs to the path.
+    // The drive stays held from one disk of a box to the next, the file put in as well: a new
+    // lock is taken before the earlier one goes.
     const std::string resolved = CheckStandInFile(letter_, givenPath_);
     if (!lock_ || resolved != path_) {
-        lock_.reset();
-        lock_.emplace(resolved, letter_);
+        lock_ = std::make_unique<ExclusiveLock>(resolved, letter_);
+    } else {
+        lock_->HoldFileNow();
     }
     path_ = resolved;
     OpenedFile file;
@@ -167,6 +174,7 @@ void StandInDrive::Load() {
         dsk_close(&dsk_);
         throw StandInWithoutHeaders(letter_, givenPath_);
     }
+    loaded_ = true;
 }
 
 StandInDrive::~StandInDrive() {
@@ -222,7 +230,16 @@ void StandInDrive::BeforeChange() {
     if (!copy_) {
         throw StandInCopyNotMade(letter_, path_, copyError_);
     }
+    CheckStillInDrive();
     changed_ = true;
+}
+
+// Another file at the path is another disk put in: what is written belongs to the one taken
+// out, and must not end up on the new one.
+void StandInDrive::CheckStillInDrive() const {
+    if (IdentityAt(givenPath_) != identity_) {
+        throw DiskSwappedDuringCopy(DriveName(letter_));
+    }
 }
 
 void StandInDrive::WaitOneTrack() const {
@@ -334,15 +351,21 @@ bool StandInDrive::IsWriteProtected() {
 }
 
 void StandInDrive::Finish() {
+    errno = 0;
     const dsk_err_t error = dsk_close(&dsk_);
+    const int systemError = errno; // what made libdsk's writes fail, for its system errors
     dsk_ = nullptr;
     std::unique_ptr<FileReplacement> copy = std::move(copy_); // dropped (and gone) unless put
+    if (error == DSK_ERR_SYSERR && systemError != 0) {
+        throw StandInNotSaved(letter_, path_, SystemErrorText(systemError), systemError);
+    }
     if (error != DSK_ERR_OK) {
-        throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error));
+        throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error), 0);
     }
     if (changed_) {
+        CheckStillInDrive();
         if (const int placed = copy->PutInPlaceOf(path_)) {
-            throw StandInNotSaved(letter_, path_, SystemErrorText(placed));
+            throw StandInNotSaved(letter_, path_, SystemErrorText(placed), placed);
         }
     }
 }
@@ -353,7 +376,8 @@ std::optional<StandInDrive::FileIdentity> StandInDrive::IdentityAt(const std::st
         return std::nullopt;
     }
     return FileIdentity{info.st_dev, info.st_ino, info.st_size,
-                        info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
+                        info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
+                        info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
 }
 
 DiskChange StandInDrive::CheckDiskChange() {
@@ -367,13 +391,27 @@ DiskChange StandInDrive::CheckDiskChange() {
         newcomer_.reset();
         return DiskChange::Unchanged;
     }
-    if (now != newcomer_) {
-        newcomer_ = now; // looked at again next time: it may still be being written
+    // Another file, or the file changed: taken once it has stayed the same for a while, as one
+    // still being written does not.
+    const auto seen = std::chrono::steady_clock::now();
+    if (!newcomer_ || newcomer_->identity != *now) {
+        newcomer_ = Newcomer{*now, seen};
+    }
+    if (seen - newcomer_->since < kSettleTime) {
         return identity_ ? DiskChange::Unchanged : DiskChange::NoDisk;
     }
     newcomer_.reset();
-    Load();
-    return DiskChange::Changed;
+    // The file that could not be taken, changed in place since: it was still being written.
+    const bool rewritten = !loaded_ && identity_ && identity_->SameFile(*now);
+    try {
+        Load();
+    } catch (const DriveFailure& failure) {
+        if (!rewritten) {
+            throw;
+        }
+        throw DriveFailure(failure.what(), FailureKind::DiskChangingInPlace);
+    }
+    return rewritten ? DiskChange::Rewritten : DiskChange::Changed;
 }
 
 // A look at the file costs one stat(): often enough that a swap is noticed at once.

@@ -10,6 +10,17 @@ namespace {
 
 std::string Prefix(DriveLetter letter) { return DriveName(letter) + ": "; }
 
+// What to do when the system refused to write a stand-in's new version, by its error.
+std::string WhatToDoAbout(int error) {
+    if (error == ENOSPC || error == EDQUOT) {
+        return "Освободите место на диске и повторите.";
+    }
+    if (error == EFBIG) {
+        return "Снимите ограничение размера файлов (ulimit -f) и повторите.";
+    }
+    return "Проверьте место на диске и права на файл.";
+}
+
 std::string TrackOf(const DskLayoutFault& fault) {
     return "дорожки (цилиндр " + std::to_string(fault.cylinder) + ", сторона " +
            std::to_string(fault.side) + ")";
@@ -79,12 +90,9 @@ DriveFailure StandInTooLarge(DriveLetter letter, const std::string& path, std::s
 }
 
 DriveFailure StandInCopyNotMade(DriveLetter letter, const std::string& path, int error) {
-    std::string message = Prefix(letter) + "не удалось подготовить запись на файл-заменитель " +
-                          Quoted(path) + ": " + SystemErrorText(error) + ".";
-    if (error == ENOSPC || error == EDQUOT) {
-        message += " Освободите место на диске и повторите.";
-    }
-    return DriveFailure(message + " Файл-заменитель не тронут.");
+    return DriveFailure(Prefix(letter) + "не удалось подготовить запись на файл-заменитель " +
+                        Quoted(path) + ": " + SystemErrorText(error) + ". " +
+                        WhatToDoAbout(error) + " Файл-заменитель не тронут.");
 }
 
 DriveFailure StandInNotAnImage(DriveLetter letter, const std::string& path,
@@ -111,12 +119,11 @@ DriveFailure StandInWithoutHeaders(DriveLetter letter, const std::string& path) 
                         "ДИСК.dsk».");
 }
 
-DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path,
-                             const std::string& libdskError) {
+DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path, const std::string& why,
+                             int error) {
     return DriveFailure(Prefix(letter) + "не удалось сохранить файл-заменитель " +
-                        Quoted(path) + " (" + libdskError +
-                        "). Проверьте место на диске и права на файл. Файл-заменитель не "
-                        "тронут: на нём прежний диск.");
+                        Quoted(path) + " (" + why + "). " + WhatToDoAbout(error) +
+                        " Файл-заменитель не тронут: на нём прежний диск.");
 }
 
 DriveFailure StandInNotWritten(DriveLetter letter, const std::string& path,

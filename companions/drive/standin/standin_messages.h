@@ -21,7 +21,8 @@ DriveFailure StandInNotAnImage(DriveLetter letter, const std::string& path,
 DriveFailure StandInMalformed(DriveLetter letter, const std::string& path,
                               const DskLayoutFault& fault);
 DriveFailure StandInWithoutHeaders(DriveLetter letter, const std::string& path);
-DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path,
-                             const std::string& libdskError);
+// `why`: libdsk's words or the system's; `error`: the system's error behind them, 0 for none.
+DriveFailure StandInNotSaved(DriveLetter letter, const std::string& path, const std::string& why,
+                             int error);
 DriveFailure StandInNotWritten(DriveLetter letter, const std::string& path,
                                const std::string& libdskError);

@@ -51,6 +51,7 @@ struct FailureCase {
     Image image = Image::Good;
     int exitCode;
     const char* errorPart;
+    const char* fileSizeLimit = nullptr; // ulimit -f for the program, in the shell's blocks
 
     // Test lists show the row's name instead of its bytes.
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -173,7 +174,14 @@ TEST_P(Failures, ExitCodeAndMessageAndNothingLost) {
     const auto diskBefore = Fingerprint(standIn);
     const auto imageBefore = ReadFileBytes(image);
 
-    const ProgramResult run = RunProgram(c.program, arguments, environment);
+    if (c.fileSizeLimit != nullptr) {
+        arguments.insert(arguments.begin(), {"-c",
+                                             std::string("ulimit -f ") + c.fileSizeLimit +
+                                                 "; exec \"$0\" \"$@\"",
+                                             c.program});
+    }
+    const ProgramResult run =
+        RunProgram(c.fileSizeLimit != nullptr ? "/bin/sh" : c.program, arguments, environment);
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
@@ -257,7 +265,17 @@ INSTANTIATE_TEST_SUITE_P(
                     .errorPart = "TR-DOS. Образ не записан.\n"},
         FailureCase{.name = "PullHugeStandIn", .program = kPullimg,
                     .standIn = StandIn::HugeSparse, .exitCode = 2,
-                    .errorPart = "слишком велик"}),
+                    .errorPart = "слишком велик"},
+        // The file-size limit is a few hundred KB whether the shell counts 512 or 1024 bytes:
+        // less than a disk, more than a blank stand-in.
+        FailureCase{.name = "PushOntoAStandInLargerThanTheFileSizeLimit", .program = kPushimg,
+                    .exitCode = 2,
+                    .errorPart = "не удалось подготовить запись на файл-заменитель",
+                    .fileSizeLimit = "400"},
+        FailureCase{.name = "PushOntoAStandInThatOutgrowsTheFileSizeLimit",
+                    .program = kPushimg, .standIn = StandIn::BlankDisk, .exitCode = 2,
+                    .errorPart = "Снимите ограничение размера файлов (ulimit -f) и повторите",
+                    .fileSizeLimit = "400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,7 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
                     .exitCode = 3, .errorPart = "это папка"},
         FailureCase{.name = "PullIntoMissingFolder", .program = kPullimg,
                     .image = Image::InMissingFolder, .exitCode = 3,
-                    .errorPart = "не существует"}),
+                    .errorPart = "не существует"},
+        FailureCase{.name = "PullUnderAFileSizeLimit", .program = kPullimg, .exitCode = 3,
+                    .errorPart = "больше, чем позволяет ограничение размера файлов (ulimit -f)",
+                    .fileSizeLimit = "400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

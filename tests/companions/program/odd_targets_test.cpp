@@ -177,6 +177,8 @@ TEST(LongName, AsLongAsTheFolderAllowsIsWrittenAndOneMoreIsRefusedAtOnce) {
     const ProgramResult ok = RunProgram(kPullimg, {"A", "0", "0", folder.Path(fits)}, Drive(folder));
     ASSERT_EQ(ok.exitCode, 0) << ok.out << ok.err;
     EXPECT_EQ(ReadFileBytes(folder.Path(fits)), disk);
+    // No list can lie beside such a name: there was no earlier pull to continue.
+    EXPECT_EQ(ok.out.find("Второго прохода не будет"), std::string::npos) << ok.out;
 
     const ProgramResult refused =
         RunProgram(kPullimg, {"A", "0", "0", folder.Path(tooLong)}, Drive(folder));

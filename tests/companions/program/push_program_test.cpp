@@ -357,4 +357,61 @@ INSTANTIATE_TEST_SUITE_P(
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- The stand-in swapped while the disk is written: the push stops, as on a real drive ----
+
+struct SwappedDiskCase {
+    const char* name;
+    // Puts the other disk at the stand-in's path.
+    std::function<void(const std::string& other, const std::string& disk)> swap;
+
+    friend void PrintTo(const SwappedDiskCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DiskSwappedWhileWriting : public testing::TestWithParam<SwappedDiskCase> {};
+
+// What the push wrote belongs to the disk taken out: the disk put in is left as it came, and the
+// push says what happened with exit code 2.
+TEST_P(DiskSwappedWhileWriting, StopsThePushAndLeavesTheDiskPutInAlone) {
+    ScratchFolder folder;
+    WriteFileBytes(folder.Path("in.trd"), TestImage(kDefaultGeometry, 53));
+    FormatBlankTrDosDisk(folder.Path("disk.dsk"));
+    WriteEdskDisk(folder.Path("other.dsk"), {}, TestImage(kDefaultGeometry, 54));
+    const auto other = ReadFileBytes(folder.Path("other.dsk"));
+
+    ChildProgram push(kPushimg, {"B", "0", "0", folder.Path("in.trd")},
+                      {{"TRDOS_DRIVE_B", folder.Path("disk.dsk")},
+                       {"TRDOS_STANDIN_TRACK_DELAY_MS", "10"}});
+    ASSERT_TRUE(push.WaitForOutput("Дорожка 20 (", std::chrono::seconds(30)));
+    GetParam().swap(folder.Path("other.dsk"), folder.Path("disk.dsk"));
+    const ProgramResult run = push.Wait();
+
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    EXPECT_NE(run.err.find("Дисковод B: диск вынули или сменили, пока с ним шла работа"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("Готово"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.dsk")), other);
+    for (const std::string& name : folder.Names())
+        EXPECT_FALSE(name.starts_with(".ks-")) << name << " left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiskSwappedWhileWriting,
+    testing::Values(SwappedDiskCase{"RenamedIntoPlace",
+                                    [](const std::string& other, const std::string& disk) {
+                                        std::filesystem::rename(other, disk);
+                                    }},
+                    // cp over it: the same file, another disk in it.
+                    SwappedDiskCase{"CopiedOverInPlace",
+                                    [](const std::string& other, const std::string& disk) {
+                                        const auto bytes = ReadFileBytes(other);
+                                        const int fd = open(disk.c_str(), O_WRONLY | O_TRUNC);
+                                        ASSERT_GE(fd, 0);
+                                        EXPECT_EQ(write(fd, bytes.data(), bytes.size()),
+                                                  ssize_t(bytes.size()));
+                                        close(fd);
+                                        std::filesystem::remove(other);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -2,14 +2,15 @@
 # for the next disk. The disk taken out through QEMU's monitor is an empty drive, waited on;
 # another disk put in is noticed by the poll of the disk-change line and read into
 # disk-002.trd, byte for byte. The same disk taken out and put in again between two polls is
-# told as such and not read. SIGINT (Ctrl-C) while waiting ends the box, with the list of its
+# told as such and not read. Ctrl-C while waiting ends the box, with the list of its
 # disks and exit 0. The driver's commands: after a change the program sets its geometry before
 # anything else, so the driver never senses the format itself (which in this 1.2 MB drive
 # would try 500 kbit/s, then 300, where QEMU's controller stops answering).
 DISK=writable
 guest_seconds=90 # three waits for the 5 s poll
 
-# end_box PID: SIGINT to the waiting box, then what it printed and what is in its folder.
+# end_box PID: Ctrl-C at the waiting box's terminal, then what it printed and what is in its
+# folder.
 end_box() {
   kill -INT "$1"
   wait "$1"
@@ -22,9 +23,10 @@ end_box() {
 guest() {
   load_driver
   mkdir /tmp/box
-  # A session of its own with the fourth serial line as its controlling terminal, as a
-  # terminal window gives.
-  setsid -c pullimg.exe A 1 0 /tmp/box/disk.trd < /dev/ttyS3 > /tmp/box.out 2>&1 &
+  # A terminal of its own, as a terminal window gives: a box waits only for someone there.
+  mkdir -p /dev/pts
+  mount -t devpts devpts /dev/pts
+  driver_calls on-terminal /tmp/box.out pullimg.exe A 1 0 /tmp/box/disk.trd &
   box=$!
   step waiting wait_for_text /tmp/box.out "Жду следующий диск"
   step remove driver_calls change-disk remove /dev/ttyS2
