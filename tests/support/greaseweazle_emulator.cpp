@@ -587,7 +587,18 @@ void GreaseweazleEmulator::InsertDisk(const std::map<TrackPlace, TrackFlux>& tra
 
 void GreaseweazleEmulator::RemoveDisk() {
     std::lock_guard lock(mutex_);
+    if (disk_)
+        takenOut_ = std::move(disk_);
     disk_.reset();
+    diskChanged_ = true;
+}
+
+void GreaseweazleEmulator::PutBackDisk() {
+    std::lock_guard lock(mutex_);
+    if (!takenOut_)
+        throw std::logic_error("no disk was taken out");
+    disk_ = std::move(takenOut_);
+    takenOut_.reset();
     diskChanged_ = true;
 }
 
