@@ -81,7 +81,6 @@ TrackFlux BoardFluxDevice::Read(int cylinder, int side, int revolutions) {
     // before it, each one after that a whole turn.
     TrackFlux flux = board_.ReadFlux({.indexPulses = revolutions + 1});
     KeepTurn(flux);
-    diskWasIn_ = true;
     return flux;
 }
 

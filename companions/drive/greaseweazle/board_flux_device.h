@@ -48,7 +48,10 @@ private:
     std::optional<int> cylinder_; // where the head is, once this program has put it somewhere
     int side_ = 0;
     std::optional<std::chrono::nanoseconds> revolution_;
-    bool diskWasIn_ = true; // what the last look found; at first, the disk the copy works on
+    // Whether the last look found a disk; before the first, whether the drive was opened with
+    // one (as the line tells, and taken for granted without it). A disk found where there was
+    // none is a change, read meanwhile or not.
+    bool diskWasIn_ = true;
     std::optional<DiskChange> lastLook_;
     int quietLooks_ = 0; // looks in a row that found what the one before had found
 };
