@@ -436,6 +436,41 @@ TEST(BoardDeviceSecondProgram, HasTheBoardOnceTheFirstLetsGo) {
               TransitionTimes(bench.emulator.Track({0, 0})));
 }
 
+struct NodeRow {
+    const char* name;
+    std::string path;
+    const char* says;
+};
+
+void PrintTo(const NodeRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BoardDeviceNodes : public testing::TestWithParam<NodeRow> {};
+
+// The lock comes before the board: a node that is no board is still said as the board says it.
+TEST_P(BoardDeviceNodes, ThatAreNoBoardAreSaidAsSuch) {
+    const NodeRow& row = GetParam();
+    try {
+        BoardFluxDevice device({row.path, DriveLetter::B});
+        FAIL() << "opened";
+    } catch (const DriveFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  BoardLabel({row.path, DriveLetter::B}) + ": " + row.says);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, BoardDeviceNodes,
+    testing::Values(NodeRow{"NoSuchDevice", "/dev/ttyACM-none",
+                            "такого устройства нет. Подключите Greaseweazle к USB (плата "
+                            "появляется как /dev/ttyACM0, /dev/ttyACM1…) и проверьте, тот ли "
+                            "путь указан."},
+                    NodeRow{"NoSerialLine", "/dev/null",
+                            "это не последовательный порт. Greaseweazle видна как "
+                            "/dev/ttyACM0, /dev/ttyACM1…; укажите её устройство."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct TurnRow {
     const char* name;
     double rpm;
