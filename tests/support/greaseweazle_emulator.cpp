@@ -533,10 +533,20 @@ void GreaseweazleEmulator::CompleteWrite(const std::vector<std::uint8_t>& stream
         fluxStatus_ = GwAck::Okay;
         const std::uint64_t start = cueAtIndex_ ? (at / turn + 1) * turn : at;
         const std::uint64_t angle = start % turn;
+        // Told to end at the index, the firmware closes the write gate at the next pulse and
+        // drops the rest of the stream; otherwise it writes the stream whole.
         const std::uint64_t length =
-            std::min(write.length, terminateAtIndex_ ? turn - angle : turn);
-        if (Turning())
-            disk_->Overwrite(UnderHead(), angle, length, write.transitions);
+            terminateAtIndex_ ? std::min(write.length, turn - angle) : write.length;
+        if (Turning()) {
+            // A write longer than a turn runs on over its own start: its last turn stays.
+            const std::uint64_t overrun = length > turn ? length - turn : 0;
+            std::vector<std::uint64_t> lastTurn;
+            for (const std::uint64_t transition : write.transitions) {
+                if (transition >= overrun)
+                    lastTurn.push_back(transition - overrun);
+            }
+            disk_->Overwrite(UnderHead(), angle + overrun, length - overrun, lastTurn);
+        }
         at = start + length;
     }
     Reply({std::uint8_t(fluxStatus_)}, at);
@@ -587,7 +597,18 @@ void GreaseweazleEmulator::InsertDisk(const std::map<TrackPlace, TrackFlux>& tra
 
 void GreaseweazleEmulator::RemoveDisk() {
     std::lock_guard lock(mutex_);
+    if (disk_)
+        takenOut_ = std::move(disk_);
     disk_.reset();
+    diskChanged_ = true;
+}
+
+void GreaseweazleEmulator::PutBackDisk() {
+    std::lock_guard lock(mutex_);
+    if (!takenOut_)
+        throw std::logic_error("no disk was taken out");
+    disk_ = std::move(takenOut_);
+    takenOut_.reset();
     diskChanged_ = true;
 }
 

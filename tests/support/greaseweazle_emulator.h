@@ -55,9 +55,13 @@ public:
     // One turn of the disk in ticks of the board's clock.
     std::uint64_t TurnTicks() const;
 
-    // Tracks are given at any sample clock; those not given are blank.
+    // Tracks are given at any sample clock; those not given are blank. Putting a disk in or
+    // taking it out makes the drive's disk-change line active until the head steps with a
+    // disk in.
     void InsertDisk(const std::map<TrackPlace, TrackFlux>& tracks, bool writeProtected = false);
+    // The disk taken out is kept, with what was written on it, to be put back.
     void RemoveDisk();
+    void PutBackDisk();
     // What is on the disk now, one revolution from the index at the board's clock.
     TrackFlux Track(TrackPlace place) const;
 
@@ -129,6 +133,7 @@ private:
     GwAck fluxStatus_ = GwAck::Okay;
 
     std::optional<EmulatedFluxDisk> disk_;
+    std::optional<EmulatedFluxDisk> takenOut_;
     bool diskChanged_ = true;
     int busType_ = 0;
     int selected_ = -1;

@@ -178,17 +178,33 @@ void GreaseweazleBoard::LetGo() noexcept {
         quietly(GwCommand::Deselect, {});
 }
 
-void GreaseweazleBoard::KeepAwake() {
-    if (Clock::now() - lastReply_ < delays_.watchdog / 2)
-        return;
-    Expect(GwCommand::Select, {unit_}, ReplyTimeout());
-    Expect(GwCommand::Motor, {unit_, 1}, MotorTimeout(delays_));
+void GreaseweazleBoard::Ready(DriveNeed need) {
+    const bool mayHaveSlept = Clock::now() - lastReply_ >= delays_.watchdog / 2;
+    if (!selected_ || mayHaveSlept) {
+        selected_ = true;
+        Expect(GwCommand::Select, {unit_}, ReplyTimeout());
+    }
+    if ((need == DriveNeed::Turning && !motorOn_) || (motorOn_ && mayHaveSlept)) {
+        motorOn_ = true;
+        Expect(GwCommand::Motor, {unit_, 1}, MotorTimeout(delays_));
+    }
+}
+
+void GreaseweazleBoard::Rest() {
+    if (motorOn_) {
+        Expect(GwCommand::Motor, {unit_, 0}, ReplyTimeout());
+        motorOn_ = false;
+    }
+    if (selected_) {
+        Expect(GwCommand::Deselect, {}, ReplyTimeout());
+        selected_ = false;
+    }
 }
 
 void GreaseweazleBoard::Seek(int cylinder, int side) {
     if (cylinder < 0 || cylinder > 127 || (side != 0 && side != 1))
         throw std::invalid_argument("no such cylinder or side");
-    KeepAwake();
+    Ready(DriveNeed::Selected);
     const GwAck ack = Talk(GwCommand::Seek, [&] {
         return Exchange(GwCommand::Seek, {std::uint8_t(cylinder)},
                         Clock::now() + SeekTimeout(delays_));
@@ -236,7 +252,7 @@ TrackFlux GreaseweazleBoard::ReadFlux(FluxReadLimit limit) {
     if (limit.indexPulses < 0 || limit.indexPulses > 0xFFFF ||
         (limit.indexPulses == 0 && limit.ticks == 0))
         throw std::invalid_argument("a flux read without its end");
-    KeepAwake();
+    Ready(DriveNeed::Turning);
     for (int tries = 1;; ++tries) {
         Stream stream = ReadStream(limit);
         switch (stream.status) {
@@ -259,7 +275,7 @@ TrackFlux GreaseweazleBoard::ReadFlux(FluxReadLimit limit) {
 }
 
 bool GreaseweazleBoard::HasDisk() {
-    KeepAwake();
+    Ready(DriveNeed::Turning);
     // A quarter of a second holds an index pulse of a drive turning at 300 or 360 rpm.
     const FluxReadLimit limit{.indexPulses = 1, .ticks = info_.sampleFrequency / 4};
     for (int tries = 1;; ++tries) {
@@ -300,7 +316,7 @@ std::optional<std::uint8_t> GreaseweazleBoard::PinLevel(std::uint8_t pin) {
 }
 
 bool GreaseweazleBoard::IsWriteProtected() {
-    KeepAwake();
+    Ready(DriveNeed::Selected);
     const auto level = PinLevel(kGwPinWriteProtect);
     if (!level)
         throw BoardRefused(node_, GwCommand::GetPin, int(GwAck::BadPin));
@@ -310,7 +326,7 @@ bool GreaseweazleBoard::IsWriteProtected() {
 std::optional<bool> GreaseweazleBoard::DiskChangeLine() {
     if (!hasDiskChangeLine_)
         return std::nullopt;
-    KeepAwake();
+    Ready(DriveNeed::Selected);
     const auto level = PinLevel(kGwPinDiskChange);
     hasDiskChangeLine_ = level.has_value();
     if (!level)
@@ -319,6 +335,7 @@ std::optional<bool> GreaseweazleBoard::DiskChangeLine() {
 }
 
 void GreaseweazleBoard::WriteRevolution(const TrackFlux& revolution) {
+    Ready(DriveNeed::Turning);
     if (IsWriteProtected())
         throw DiskIsWriteProtected(node_);
     const std::vector<std::uint8_t> stream = EncodeWriteStream(revolution, info_.sampleFrequency);

@@ -31,7 +31,9 @@ struct FluxReadLimit {
 // CopyFailure. The board's watchdog deselects the drive and stops its motor 10 s after the last
 // command; so after a pause of half that (the board's own figure, asked at opening) a call
 // selects the drive and starts its motor again before it does anything, and a long copy never
-// finds the drive off. A drive left alone meanwhile stops turning, as it should.
+// finds the drive off. A drive left alone meanwhile stops turning, as it should. A drive rested
+// (Rest) stays off: a call selects it again, and starts its motor only when it needs the disk
+// turning (a read, a write, a look for index pulses); seeks and pins do without.
 class GreaseweazleBoard {
 public:
     explicit GreaseweazleBoard(BoardNode node, CancelCheck cancelled = {});
@@ -60,6 +62,9 @@ public:
     // Whether index pulses come, that is a disk is in and turns: a quarter of a second of
     // reading, at most. No disk is an answer here, not a failure.
     bool HasDisk();
+    // Stops the motor and deselects the drive, for a wait between disks: commands that keep
+    // coming (pin looks) then never keep the disk turning, as the watchdog alone would.
+    void Rest();
 
 private:
     struct Stream {
@@ -82,8 +87,11 @@ private:
     [[noreturn]] void Garbled(GwCommand command);
     // A reset after a failure, so the board is ready again where it can be.
     void ResetQuietly() noexcept;
-    // Selects the drive and starts its motor again when the watchdog may have stopped them.
-    void KeepAwake();
+    // What a call needs of the drive: selected, for seeks and pins, or also turning.
+    enum class DriveNeed { Selected, Turning };
+    // Selects the drive, and starts its motor when the call needs it or when the watchdog may
+    // have stopped it unasked.
+    void Ready(DriveNeed need);
     Stream ReadStream(FluxReadLimit limit);
     std::optional<std::uint8_t> PinLevel(std::uint8_t pin);
     const CancelCheck& Cancel() const;
@@ -95,8 +103,8 @@ private:
     BoardDelays delays_;
     std::uint8_t unit_ = 0;
     bool identified_ = false;
-    bool selected_ = false;
-    bool motorOn_ = false;
+    bool selected_ = false; // asked for, and not deselected since (but by the watchdog)
+    bool motorOn_ = false;  // likewise
     bool hasDiskChangeLine_ = true;
     bool gone_ = false; // hung up, or no longer answering: nothing more to say to it
     bool lettingGo_ = false;

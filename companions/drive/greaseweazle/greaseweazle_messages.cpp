@@ -46,6 +46,14 @@ DriveFailure BoardBusy(const BoardNode& node) {
                         FailureKind::DriveBusy);
 }
 
+DriveFailure BoardHeldByAnotherCopy(const BoardNode& node) {
+    return DriveFailure(Prefix(node) +
+                            "плата занята: с ней уже работает другое копирование (дисководы A и "
+                            "B этой платы работают только по одному). Дождитесь, пока оно "
+                            "закончится, и повторите.",
+                        FailureKind::DriveBusy);
+}
+
 DriveFailure NotSerialDevice(const BoardNode& node) {
     return DriveFailure(Prefix(node) + "это не последовательный порт. Greaseweazle видна как "
                                        "/dev/ttyACM0, /dev/ttyACM1…; укажите её устройство.");

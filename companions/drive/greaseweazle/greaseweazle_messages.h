@@ -20,6 +20,8 @@ std::string BoardLabel(const BoardNode& node);
 DriveFailure BoardNotFound(const BoardNode& node);
 DriveFailure BoardNoPermission(const BoardNode& node);
 DriveFailure BoardBusy(const BoardNode& node);
+// Another copy of this program holds the board, through either drive on its cable.
+DriveFailure BoardHeldByAnotherCopy(const BoardNode& node);
 DriveFailure NotSerialDevice(const BoardNode& node);
 DriveFailure BoardPortError(const BoardNode& node, int error);
 

@@ -319,6 +319,33 @@ TEST(Watchdog, NeverLeavesTheDriveOffForTheNextCall) {
                                         "GET_FLUX_STATUS"}));
 }
 
+// A rested drive stays off: after the watchdog's time a pin read only selects it again, a
+// read starts its motor, and letting it go rested has nothing to turn off.
+TEST(Watchdog, LeavesARestedDriveOffUntilItMustTurn) {
+    Bench bench({.watchdog = milliseconds(200)});
+    {
+        GreaseweazleBoard board(bench.Node());
+        board.Seek(3, 0);
+        bench.emulator.ForgetCommands();
+        board.Rest();
+        EXPECT_FALSE(bench.emulator.MotorOn());
+        EXPECT_FALSE(bench.emulator.DriveSelected());
+        std::this_thread::sleep_for(milliseconds(400));
+        EXPECT_EQ(board.DiskChangeLine(), false);
+        board.Seek(4, 0);
+        EXPECT_FALSE(bench.emulator.MotorOn());
+        EXPECT_EQ(board.ReadFlux({.indexPulses = 2}).indexes.size(), 2u);
+        board.Rest();
+        EXPECT_EQ(
+            bench.emulator.Commands(),
+            (std::vector<std::string>{"MOTOR 0 0", "DESELECT", "WATCHDOG", "SELECT 0", "GET_PIN 34",
+                                      "SEEK 4", "HEAD 0", "MOTOR 0 1", "READ_FLUX ticks=0 index=2",
+                                      "GET_FLUX_STATUS", "MOTOR 0 0", "DESELECT"}));
+        bench.emulator.ForgetCommands();
+    }
+    EXPECT_TRUE(bench.emulator.Commands().empty());
+}
+
 // Each failure: what the board was set to do, what the client then did, and the message.
 struct FailureRow {
     const char* name;

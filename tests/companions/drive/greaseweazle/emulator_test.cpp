@@ -3,7 +3,9 @@
 #include "greaseweazle_emulator.h"
 #include "serial_port.h"
 #include "synthetic_flux.h"
+#include "write_stream.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -194,6 +196,35 @@ TEST(EmulatedBoard, EraseLeavesNoFluxWhereItRan) {
     // A whole turn: 14 400 000 ticks.
     EXPECT_EQ(Exchange(port, {0x11, 6, 0x00, 0xBA, 0xDB, 0x00}, 3), (Bytes{0x11, 0, 0}));
     EXPECT_TRUE(emulator.Track({0, 0}).intervals.empty());
+}
+
+// Cued at the index and told to end at it, a write longer than the turn stops there; told
+// otherwise, the board writes the stream whole, and its last part runs over its own start.
+TEST(EmulatedBoard, AWriteEndsAtTheIndexOnlyWhenToldTo) {
+    const TrackFlux revolution = SyntheticRevolution(9, 72'000'000, 1.1);
+    const std::uint64_t turn = revolution.indexes.back();
+    const auto written = TransitionTimes(revolution);
+    for (const std::uint8_t endAtIndex : {1, 0}) {
+        GreaseweazleEmulator emulator;
+        emulator.InsertDisk({});
+        SerialPort port(emulator.Path());
+        for (const Step& step : kDriveA)
+            Exchange(port, step.packet, step.reply.size());
+        EXPECT_EQ(Exchange(port, {0x02, 3, 0}, 2), (Bytes{0x02, 0}));
+        EXPECT_EQ(Exchange(port, {0x08, 4, 1, endAtIndex}, 2), (Bytes{0x08, 0}));
+        port.Write(EncodeWriteStream(revolution, 72'000'000), Soon(), {});
+        Bytes status(1);
+        port.Read(status, Soon(), {});
+        EXPECT_EQ(status, Bytes{0});
+        std::vector<std::uint64_t> expected;
+        const std::uint64_t overrun = written.back() + 1 - turn;
+        for (const std::uint64_t at : written) {
+            if (endAtIndex ? at < turn : at >= overrun)
+                expected.push_back(at % turn);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(TransitionTimes(emulator.Track({0, 0})), expected) << int(endAtIndex);
+    }
 }
 
 } // namespace
