@@ -133,6 +133,7 @@ struct PullSummary {
     // Track 0 as this pull read it: a box of disks tells the next disk from this one by it.
     TrackData trackZero{};
     std::optional<KeptFluxFile> fluxFile{};
+    std::string drive{}; // Drive::Description, when there is one
 };
 
 struct PushSummary {
@@ -144,6 +145,7 @@ struct PushSummary {
     HeadConvention convention = HeadConvention::TrDos;
     int emptyTracks = 0; // written empty: a short image holds no bytes for them
     std::chrono::steady_clock::duration elapsed{};
+    std::string drive{}; // Drive::Description, when there is one
 };
 
 // BoxDisk::files of a disk whose track 0 holds no TR-DOS catalogue (a blank formatted disk, a

@@ -310,6 +310,8 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
     lines.insert(lines.end(), contents.begin(), contents.end());
     for (const std::string& warning : summary.warnings)
         lines.push_back("Внимание: " + warning);
+    if (!summary.drive.empty())
+        lines.push_back("Дисковод: " + summary.drive + ".");
     if (summary.fluxFile)
         lines.push_back(FluxFileLine(*summary.fluxFile));
     if (summary.formattedBeyond)
@@ -358,7 +360,8 @@ std::string PushSummaryLine(const PushSummary& summary) {
             ? ""
             : " Пустыми записано дорожек: " + std::to_string(summary.emptyTracks) +
                   " (в образе их нет).";
-    return "Готово: " + figures + empty + " Проверено тем же дисководом.";
+    const std::string drive = summary.drive.empty() ? "" : " Дисковод: " + summary.drive + ".";
+    return "Готово: " + figures + empty + " Проверено тем же дисководом." + drive;
 }
 
 std::string ResultInWords(ToolKind tool, ExitCode code) {

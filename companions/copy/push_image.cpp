@@ -100,6 +100,7 @@ PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest
     summary.tracksTotal = image.Geometry().Tracks();
     summary.rate = rate;
     summary.convention = request.head;
+    summary.drive = drive.Description();
     for (int track = 0; track < image.Geometry().Tracks(); ++track) {
         if (cancelRequested()) {
             drive.Finish();

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,7 +78,8 @@ SectorStatus StatusOf(dsk_err_t error) {
 
 } // namespace
 
-StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, Pace pace)
+StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, DriveUse use,
+                           StandInPace pace)
     : file_(letter, path, kLargestStandIn), use_(use), pace_(std::move(pace)) {
     Load();
 }
@@ -153,15 +153,6 @@ void StandInDrive::BeforeChange() {
     changed_ = true;
 }
 
-void StandInDrive::WaitOneTrack() const {
-    const auto until = std::chrono::steady_clock::now() + pace_.trackDelay;
-    while (std::chrono::steady_clock::now() < until &&
-           !(pace_.cancelRequested && pace_.cancelRequested())) {
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(10), until - std::chrono::steady_clock::now()));
-    }
-}
-
 std::optional<SectorId> StandInDrive::FindSectorHeader(int physicalCylinder, int side,
                                                      DataRate rate) {
     const DSK_GEOMETRY geometry = GeometryAt(rate);
@@ -193,7 +184,7 @@ std::optional<OtherTrackFormat> StandInDrive::FindOtherFormat(int physicalCylind
 }
 
 TrackData StandInDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
-    WaitOneTrack();
+    pace_.WaitOneTrack();
     const DSK_GEOMETRY geometry = GeometryAt(rate);
     TrackData track;
     // The whole track in one call when it is clean; sector by sector only to find the bad ones.
@@ -217,7 +208,7 @@ TrackData StandInDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
 
 void StandInDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
                              std::span<const SectorId> headers) {
-    WaitOneTrack();
+    pace_.WaitOneTrack();
     BeforeChange();
     DSK_GEOMETRY geometry = GeometryAt(rate);
     geometry.dg_sectors = dsk_psect_t(headers.size());

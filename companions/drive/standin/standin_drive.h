@@ -4,6 +4,7 @@
 #include "drive_letter.h"
 #include "file_replacement.h"
 #include "stand_in_file.h"
+#include "stand_in_pace.h"
 
 #include <chrono>
 #include <functional>
@@ -32,14 +33,7 @@ struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backe
 // Another disk is another file put at the stand-in's path (stand_in_file.h).
 class StandInDrive final : public Drive {
 public:
-    // Slows every track read and write down by `trackDelay`, so tests can interrupt a run;
-    // the wait ends early once `cancelRequested()` is true.
-    struct Pace {
-        std::chrono::milliseconds trackDelay{0};
-        std::function<bool()> cancelRequested;
-    };
-
-    StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, Pace pace);
+    StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, StandInPace pace);
     ~StandInDrive() override;
     StandInDrive(const StandInDrive&) = delete;
     StandInDrive& operator=(const StandInDrive&) = delete;
@@ -63,12 +57,11 @@ private:
     void Load();
     void Open(const std::string& path);
     void BeforeChange();
-    void WaitOneTrack() const;
     [[noreturn]] void ThrowWriteFailure(int libdskError) const;
 
     StandInFile file_;
     DriveUse use_;
-    Pace pace_;
+    StandInPace pace_;
     dsk_driver* dsk_ = nullptr;
     std::unique_ptr<FileReplacement> copy_; // what libdsk works on, when it could be made
     int copyError_ = 0;                     // why it couldn't
