@@ -38,6 +38,8 @@ struct GeometryReport {
     std::optional<int> typeCylinders{};
     std::vector<std::string> filesPastReach{};
     int reach = kMostCylinders;
+    // Push: the geometry is the one the image is written as.
+    bool written = false;
     // Push: the geometry is the one the image's size gives; `problem` says why its type byte
     // doesn't.
     bool fromImageSize = false;
@@ -55,6 +57,8 @@ struct PushPreview {
     bool laidOutFromScl = false;
     // What the image file's reading forgave or took it for (TrdImageFile::Warnings).
     std::vector<std::string> imageWarnings{};
+    // The files that run past the image's end (FilesPastTheEnd): one warning names them.
+    std::vector<std::string> filesCut{};
 };
 
 // Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a
