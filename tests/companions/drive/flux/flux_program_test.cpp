@@ -1,13 +1,18 @@
 // The real pullimg.exe and pushimg.exe on drives read as flux: an SCP file standing in for a
 // disk, and a flux board on a pseudo-terminal (the emulated Greaseweazle), as a user runs them.
 #include "child_program.h"
+#include "disk_files.h"
 #include "file_bytes.h"
 #include "greaseweazle_emulator.h"
 #include "mfm_decoder.h"
+#include "mfm_encoder.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
 #include "scratch_folder.h"
+#include "terminal_program.h"
 #include "test_disk.h"
+#include "track_layout.h"
+#include "track_sectors.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -36,6 +41,36 @@ std::map<TrackPlace, TrackFlux> DiskOfFixture(const std::string& file) {
         revolution.indexes.resize(2);
         revolution.duration = revolution.indexes[1];
         disk[{track / 2, track % 2}] = std::move(revolution);
+    }
+    return disk;
+}
+
+// A disk of this image as TR-DOS FORMAT lays it out, one revolution a track at 72 MHz; sectors
+// listed in `worn` have their data CRC spoilt.
+std::map<TrackPlace, TrackFlux> DiskOfImage(const std::vector<std::uint8_t>& image,
+                                            const std::vector<SectorPlace>& worn = {}) {
+    std::map<TrackPlace, TrackFlux> disk;
+    for (int track = 0; track < kDefaultGeometry.Tracks(); ++track) {
+        const TrackPosition place = PositionOfLogicalTrack(track, kDefaultGeometry);
+        std::vector<SectorId> headers;
+        for (int sector : PhysicalSectorOrder(kFormatInterleave)) {
+            headers.push_back({place.cylinder, 0, sector});
+        }
+        const auto data = std::span(image).subspan(std::size_t(track) * kTrackSize).first<kTrackSize>();
+        auto records = TrDosRecords(headers, data);
+        for (const SectorPlace& bad : worn) {
+            if (bad.cylinder == place.cylinder && bad.side == place.side) {
+                for (MfmSectorRecord& record : records) {
+                    if (record.id.sector == bad.sector) {
+                        // A byte short: the CRC written after it no longer holds.
+                        record.data.resize(record.data.size() - 1);
+                    }
+                }
+            }
+        }
+        auto flux = EncodeMfm(records, TrDosTrackLayout(),
+                              {250'000, std::chrono::milliseconds(200), 72'000'000});
+        disk[{place.cylinder, place.side}] = std::get<TrackFlux>(std::move(flux));
     }
     return disk;
 }
@@ -193,6 +228,58 @@ TEST(FluxBoard, NoDiskIsSaidAsSuch) {
                                          {{"TRDOS_DRIVE_A", board.Path()}});
     EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
     EXPECT_TRUE(Says(run, "нет диска")) << run.err;
+}
+
+// A box of disks on a board: each disk put in is noticed by the drive's disk-change line and
+// read into the next name, with its own flux file.
+TEST(FluxBoard, ReadsABoxOfDisks) {
+    GreaseweazleEmulator board;
+    const auto first = TrdWithFiles({{{"game", 'C', 32768, 100, 1}}, "GAMES 1"});
+    const auto second = TrdWithFiles({{{"demo", 'C', 32768, 200, 2}}, "GAMES 2"});
+    board.InsertDisk(DiskOfImage(first));
+    ScratchFolder folder;
+    TerminalProgram pull(PULLIMG_PATH, {"A", "0", "0", folder.Path("box.trd")},
+                         {{"TRDOS_DRIVE_A", board.Path()}});
+    ASSERT_TRUE(pull.WaitForOutput("Жду следующий диск", 120s)) << pull.Output();
+    board.RemoveDisk();
+    board.InsertDisk(DiskOfImage(second));
+    ASSERT_TRUE(pull.WaitForOutput("Диск 2: box-002.trd, «GAMES 2»", 120s)) << pull.Output();
+    pull.Type("\x04");
+    const ProgramResult run = pull.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("box.trd")), first);
+    EXPECT_EQ(ReadFileBytes(folder.Path("box-002.trd")), second);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"box-002.scp", "box-002.trd", "box.scp",
+                                                        "box.trd"}));
+}
+
+// A worn disk on a board: the sectors that would not read are listed beside the image, and a
+// second pull reads only their tracks again, harder, and adds what it read to the flux kept.
+TEST(FluxBoard, ASecondPassReadsOnlyTheWornTracksAgain) {
+    const auto image = TestImage(kDefaultGeometry, 0x16, 13);
+    ScratchFolder folder;
+    {
+        GreaseweazleEmulator board;
+        board.InsertDisk(DiskOfImage(image, {{30, 1, 4}}));
+        const ProgramResult first = RunProgram(PULLIMG_PATH,
+                                               {"A", "0", "0", folder.Path("disk.trd")},
+                                               {{"TRDOS_DRIVE_A", board.Path()}});
+        ASSERT_EQ(first.exitCode, 4) << first.out << first.err;
+        EXPECT_EQ(folder.Names(),
+                  (std::vector<std::string>{"disk.scp", "disk.trd", "disk.trd.unread"}));
+    }
+    const auto firstFlux = ReadFlux(folder.Path("disk.scp"));
+    GreaseweazleEmulator board;
+    board.InsertDisk(DiskOfImage(image));
+    const ProgramResult second = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
+                                            {{"TRDOS_DRIVE_A", board.Path()}});
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    EXPECT_TRUE(Says(second, "Второй проход: прочитано заново дорожек 2 из 160")) << second.out;
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), image);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.scp", "disk.trd"}));
+    const auto bothFlux = ReadFlux(folder.Path("disk.scp"));
+    EXPECT_GT(bothFlux.tracks[61]->indexes.size(), firstFlux.tracks[61]->indexes.size());
 }
 
 } // namespace
