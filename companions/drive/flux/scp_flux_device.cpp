@@ -119,6 +119,11 @@ TrackFlux ScpFluxDevice::Read(int cylinder, int side, int revolutions) {
     return capture;
 }
 
+TrackFlux ScpFluxDevice::ReadFor(int cylinder, int side, std::chrono::nanoseconds length) {
+    const auto turn = Revolution();
+    return Read(cylinder, side, int((length + turn - std::chrono::nanoseconds(1)) / turn));
+}
+
 void ScpFluxDevice::Write(int cylinder, int side, const TrackFlux& revolution) {
     if (use_ == DriveUse::Read) {
         throw std::logic_error("a flux stand-in opened to be read is being written");

@@ -20,6 +20,8 @@ public:
     ScpFluxDevice(DriveLetter letter, const std::string& path, DriveUse use, StandInPace pace);
 
     TrackFlux Read(int cylinder, int side, int revolutions) override;
+    // The file's revolutions are index to index: as many as cover `length`.
+    TrackFlux ReadFor(int cylinder, int side, std::chrono::nanoseconds length) override;
     void Write(int cylinder, int side, const TrackFlux& revolution) override;
     std::uint32_t TicksPerSecond() const override { return kScpTicksPerSecond; }
     std::chrono::nanoseconds Revolution() override;
