@@ -23,6 +23,19 @@ struct BadSector {
     SectorStatus status = SectorStatus::NotFound;
     std::optional<std::size_t> imageOffset{};
     std::string owner{}; // what it held, by the catalogue; empty without one
+    // Read from flux, its bits read both ways by different revolutions: copy protection, or a
+    // dying disk. The image keeps the likeliest bytes.
+    bool weak = false;
+};
+
+// A sector no single revolution read whole, made good from the evidence of several
+// (SectorRecovery): its CRC holds on the bytes in the image.
+struct MendedSector {
+    TrackPosition track;
+    int sector = 1;
+    SectorRecovery how{};
+    std::optional<std::size_t> imageOffset{};
+    std::string owner{};
 };
 
 struct GeometryReport {
@@ -77,6 +90,7 @@ struct TrackOutcome {
     int tries = 1;
     std::vector<BadSector> badSectors; // pull
     bool verified = true;              // push
+    std::vector<MendedSector> mended{}; // pull
 };
 
 // A pull over an image whose earlier pull left sectors unreadable, of the same disk: it reads
@@ -117,6 +131,7 @@ struct PullSummary {
     int sectorsTotal = 0;
     int sectorsCopied = 0;
     std::vector<BadSector> unreadable;
+    std::vector<MendedSector> mended{};
     DataRate rate = DataRate::Kbps250;
     // Head byte conventions the second side was found in (empty for one-sided disks).
     std::vector<HeadConvention> side1Conventions;

@@ -165,6 +165,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
                 second.reset();
                 summary.sectorsCopied = 0;
                 summary.unreadable.clear();
+                summary.mended.clear();
                 track = -1;
                 continue;
             }
@@ -175,9 +176,17 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
         TrackOutcome outcome{position, track, result.data.GoodSectors(), result.reads, {}, true};
         for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
             const SectorStatus status = result.data.status[sector - 1];
+            const SectorRecovery& how = result.data.recovery[sector - 1];
+            if (status == SectorStatus::Ok && how.kind != SectorRecovery::Kind::Read) {
+                const MendedSector mended{position, sector, how, target.OffsetOf({track, sector}),
+                                          contents.OwnerOf(position, sector)};
+                outcome.mended.push_back(mended);
+                summary.mended.push_back(mended);
+            }
             if (status != SectorStatus::Ok) {
                 const BadSector bad{position, sector, status, target.OffsetOf({track, sector}),
-                                    contents.OwnerOf(position, sector)};
+                                    contents.OwnerOf(position, sector),
+                                    how.kind == SectorRecovery::Kind::Weak};
                 observer.BadSectorFound(bad);
                 outcome.badSectors.push_back(bad);
                 summary.unreadable.push_back(bad);

@@ -99,14 +99,30 @@ std::vector<HeadConvention> ConventionsThatFound(HeadConvention first,
     return found;
 }
 
+namespace {
+
+// Of two good reads of a sector, one read whole is the surer than one put together or mended.
+bool Better(const TrackData& fresh, const TrackData& merged, int index) {
+    if (Rank(fresh.status[index]) != Rank(merged.status[index])) {
+        return Rank(fresh.status[index]) > Rank(merged.status[index]);
+    }
+    return fresh.status[index] == SectorStatus::Ok &&
+           fresh.recovery[index].kind == SectorRecovery::Kind::Read &&
+           merged.recovery[index].kind != SectorRecovery::Kind::Read;
+}
+
+} // namespace
+
 int TakeBetterSectors(TrackData& merged, const TrackData& fresh) {
     int newlyGood = 0;
     for (int index = 0; index < kSectorsPerTrack; ++index) {
-        if (Rank(fresh.status[index]) > Rank(merged.status[index])) {
+        if (Better(fresh, merged, index)) {
+            const bool wasGood = merged.status[index] == SectorStatus::Ok;
             merged.status[index] = fresh.status[index];
+            merged.recovery[index] = fresh.recovery[index];
             std::copy_n(fresh.bytes.begin() + index * kSectorSize, kSectorSize,
                         merged.bytes.begin() + index * kSectorSize);
-            newlyGood += fresh.status[index] == SectorStatus::Ok ? 1 : 0;
+            newlyGood += fresh.status[index] == SectorStatus::Ok && !wasGood ? 1 : 0;
         }
     }
     return newlyGood;

@@ -46,10 +46,24 @@ enum class SectorStatus {
     Failed,   // any other read failure
 };
 
+// How a sector read from flux (FluxDrive) came to be what it is: read whole from one
+// revolution, put together from several where none read whole, or with one wrong bit found
+// and mended through its CRC; a sector that stays bad is weak where the revolutions read some
+// of its bits both ways (copy protection, or a dying disk). A floppy controller gives none of
+// this: its sectors are all Read.
+struct SectorRecovery {
+    enum class Kind { Read, Combined, Mended, Weak };
+    Kind kind = Kind::Read;
+    int revolutions = 1; // the revolutions its bytes come from
+    int mendedBit = -1;  // Mended: the bit, counted from the data field's first data bit
+    bool operator==(const SectorRecovery&) const = default;
+};
+
 // Sectors 1..16 of one track in number order, each with what became of it.
 struct TrackData {
     std::array<std::uint8_t, kTrackSize> bytes{};
     std::array<SectorStatus, kSectorsPerTrack> status{};
+    std::array<SectorRecovery, kSectorsPerTrack> recovery{};
 
     std::span<std::uint8_t, kSectorSize> Sector(int number) {
         return std::span<std::uint8_t, kSectorSize>(bytes.data() + (number - 1) * kSectorSize,
