@@ -18,6 +18,13 @@ int FilesEnd(const Catalogue& catalogue) {
     return end;
 }
 
+// A disk formatted past the 80 cylinders its type says, as magazines and demos were for the
+// space: TR-DOS reads it whole all the same.
+bool FormattedPastItsType(const DiskGeometry& typed, const DiskGeometry& geometry) {
+    return typed.cylinders == kStandardCylinders && geometry.sides == typed.sides &&
+           geometry.cylinders > typed.cylinders && geometry.cylinders <= kMostCylinders;
+}
+
 void CheckIdAndType(const DiskInfo& info, const DiskGeometry& geometry,
                     std::vector<CatalogueWarning>& warnings) {
     if (info.id != kTrDosId)
@@ -25,7 +32,7 @@ void CheckIdAndType(const DiskInfo& info, const DiskGeometry& geometry,
     const auto typed = GeometryFromDiskType(info.diskType);
     if (!typed) {
         warnings.push_back({CheckFinding::DiskType, DiskTypeUnknownToTrDos(info.diskType)});
-    } else if (*typed != geometry) {
+    } else if (*typed != geometry && !FormattedPastItsType(*typed, geometry)) {
         warnings.push_back(
             {CheckFinding::DiskType, DiskTypeOfOtherGeometry(info.diskType, *typed, geometry)});
     }
@@ -45,7 +52,10 @@ void CheckFreeSpace(const Catalogue& catalogue, const DiskInfo& info, const Disk
                     std::vector<CatalogueWarning>& warnings) {
     const int end = FilesEnd(catalogue);
     const int free = std::max(0, geometry.Tracks() * kSectorsPerTrack - end);
-    if (info.freeSectors != free)
+    // Past 80 cylinders, the formatting tool may have counted the free space of the 80 alone.
+    const int freeOf80 = std::max(0, kStandardCylinders * geometry.sides * kSectorsPerTrack - end);
+    const bool countedOn80 = geometry.cylinders > kStandardCylinders && info.freeSectors == freeOf80;
+    if (info.freeSectors != free && !countedOn80)
         warnings.push_back({CheckFinding::FreeSectors, FreeSectorsWrong(info.freeSectors, free)});
     const int firstFree = DiskSectorIndex(info.firstFreeTrack, info.firstFreeSector);
     if (info.firstFreeSector >= kSectorsPerTrack || firstFree != end)

@@ -36,4 +36,6 @@ public:
     // Whether the flux it reads is worth keeping beside the image: a board's is the disk's
     // only copy; a flux file's is the file itself.
     virtual bool KeepsFlux() const = 0;
+    // What the summary names the device as (Drive::Description).
+    virtual std::string Description() const { return {}; }
 };

@@ -37,6 +37,8 @@ public:
     DiskChange CheckDiskChange() override;
     std::chrono::milliseconds DiskChangeInterval() const override;
     std::optional<ScpImage> TakeFlux() override;
+    std::string Description() const override { return device_->Description(); }
+    int CylindersReachable() const override { return device_->Cylinders(); }
 
 private:
     // One read of a track and what it gave at each rate it was decoded at.

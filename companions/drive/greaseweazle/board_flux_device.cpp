@@ -175,3 +175,7 @@ DiskChange BoardFluxDevice::CheckDiskChange() {
 std::chrono::milliseconds BoardFluxDevice::DiskChangeInterval() const {
     return DiskWatchPace(changeLine_, quietLooks_);
 }
+
+std::string BoardFluxDevice::Description() const {
+    return board_.Description() + ", " + BoardDriveText(board_.Node());
+}

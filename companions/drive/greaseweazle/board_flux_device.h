@@ -34,6 +34,8 @@ public:
     DiskChange CheckDiskChange() override;
     std::chrono::milliseconds DiskChangeInterval() const override;
     bool KeepsFlux() const override { return true; }
+    // "Greaseweazle V4.1, прошивка 1.6, дисковод A".
+    std::string Description() const override;
 
 private:
     void SeekTo(int cylinder, int side);

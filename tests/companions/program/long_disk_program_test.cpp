@@ -9,6 +9,7 @@
 #include "scl_format.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -74,6 +75,50 @@ TEST(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
     EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), trd);
     EXPECT_TRUE(Says(run, "BIG.C")) << run.out;
     EXPECT_TRUE(Says(run, "нечитаемых 64")) << run.out;
+}
+
+// The archives' image of 82 cylinders, 163 tracks long: written onto as many cylinders, its
+// last track empty, and read back whole.
+TEST(LongDisk, AnImageOf163TracksIsWrittenOnto82Cylinders) {
+    ScratchFolder folder;
+    auto trd = TrdWithFiles(kDiskOf82);
+    trd.resize(163 * kTrackSize);
+    ASSERT_EQ(trd.size(), 667'648u);
+    WriteFileBytes(folder.Path("image.trd"), trd);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, std::vector<std::uint8_t>(655'360, 0));
+    const std::map<std::string, std::string> drive{{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}};
+
+    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("image.trd")},
+                                          drive);
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_TRUE(Says(push, "но образ длиннее: 82 цилиндра, записываю все")) << push.out;
+    EXPECT_TRUE(Says(push, "записано дорожек 164 из 164")) << push.out;
+
+    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
+                                          drive);
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    trd.resize(164 * kTrackSize, 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+// A 640 KB image of such a disk, cut at 80 cylinders by whoever made it: written as it is, with
+// one warning that names the files it cut.
+TEST(LongDisk, AnImageCutAt80IsWrittenWithOneWarningNamingTheFilesCut) {
+    ScratchFolder folder;
+    DiskFiles files = kDiskOf82;
+    files.files.push_back({.name = "MORE", .type = 'B', .param1 = 500, .param2 = 500,
+                           .sectors = 4, .at = 2620});
+    auto trd = TrdWithFiles(files);
+    trd.resize(655'360);
+    WriteFileBytes(folder.Path("image.trd"), trd);
+    WriteEdskDisk(folder.Path("disk.dsk"), {}, std::vector<std::uint8_t>(655'360, 0));
+
+    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("image.trd")},
+                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_TRUE(Says(push, "Внимание: BIG.C, MORE.B выходят за конец образа: образ обрезан"))
+        << push.out;
+    EXPECT_FALSE(Says(push, "выходит за конец диска")) << push.out;
 }
 
 } // namespace
