@@ -179,6 +179,10 @@ std::vector<std::string> GeometryProblems(const GeometryReport& report) {
     return lines;
 }
 
+std::string InfoSectorUnreadReason() {
+    return "служебный сектор (дорожка 0, сектор 9) не читается";
+}
+
 std::vector<std::string> GeometryLines(const GeometryReport& report) {
     std::vector<std::string> lines;
     if (report.fromInfoSector && report.typeCylinders && report.written)
@@ -461,4 +465,8 @@ CopyFailure UnexpectedFailure(const char* what) {
     return CopyFailure(ExitCode::ProgramProblem,
                        "внутренняя ошибка программы (" + ShownOutsideText(what) +
                            "); копирование остановлено. Сообщите об этом разработчикам.");
+}
+
+CopyFailure UnknownExceptionFailure() {
+    return UnexpectedFailure("неизвестное исключение");
 }

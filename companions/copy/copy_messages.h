@@ -26,6 +26,8 @@ std::string OtherFormatText(const OtherTrackFormat& format);
 std::vector<std::string> GeometryLines(const GeometryReport& report);
 // The lines of GeometryLines() that warn: the user should know them about this disk.
 std::vector<std::string> GeometryProblems(const GeometryReport& report);
+// Why a pull reads with the default geometry when the info sector gives none.
+std::string InfoSectorUnreadReason();
 std::string HeadConventionLine(HeadConvention asked, HeadConvention found);
 std::string TrackLine(const TrackOutcome& outcome);
 std::string RetryLine(TrackPosition position, int attempt, bool afterReseek);
@@ -69,3 +71,5 @@ CopyFailure PushCancelled(int tracksWritten, int tracksTotal);
 // expect, a fault of this program, not of the disk or the image.
 CopyFailure OutOfMemory();
 CopyFailure UnexpectedFailure(const char* what);
+// What was thrown is no std::exception: nothing tells what it was.
+CopyFailure UnknownExceptionFailure();

@@ -17,7 +17,7 @@ GeometryReport GeometryFromTrackZero(TrackData& trackZero) {
     GeometryReport report;
     if (trackZero.status[kInfoSectorNumber - 1] != SectorStatus::Ok) {
         report.geometry = kDefaultGeometry;
-        report.problem = "служебный сектор (дорожка 0, сектор 9) не читается";
+        report.problem = InfoSectorUnreadReason();
         return report;
     }
     const auto info = ReadInfoSector(trackZero.Sector(kInfoSectorNumber));

@@ -68,6 +68,6 @@ CopyResult RunCopy(ToolKind tool, const CopyRequest& request, CopyObserver& obse
     } catch (const std::exception& unexpected) {
         return ResultOf(UnexpectedFailure(unexpected.what()));
     } catch (...) {
-        return ResultOf(UnexpectedFailure("неизвестное исключение"));
+        return ResultOf(UnknownExceptionFailure());
     }
 }

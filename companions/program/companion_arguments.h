@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arguments_messages.h" // UsageText, for --help
 #include "copy_request.h"
 #include "tool_command_line.h"
 
@@ -18,5 +19,3 @@ struct ParsedArguments {
 
 // The arguments after the program name.
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
-
-std::string UsageText(ToolKind tool);

@@ -1,8 +1,10 @@
 #include "companion_main.h"
 
+#include "arguments_messages.h"
 #include "cancellation.h"
 #include "companion_arguments.h"
 #include "console_box_host.h"
+#include "console_messages.h"
 #include "console_reporter.h"
 #include "drive_factory.h"
 #include "progress_window_loader.h"
@@ -80,10 +82,7 @@ std::vector<std::string> ProgressWindowPlatforms() {
     const std::vector<std::string> platforms = WindowPlatforms();
     const char* asked = std::getenv("QT_QPA_PLATFORM");
     if (platforms.empty() && asked != nullptr && *asked != '\0') {
-        std::fprintf(stderr,
-                     "Окно хода работы недоступно (QT_QPA_PLATFORM=%s: нет окна, которое можно "
-                     "показать здесь); вывод идёт в консоль.\n",
-                     ShownOutsideText(asked).c_str());
+        std::fprintf(stderr, "%s\n", WindowPlatformUnusable(asked).c_str());
     }
     return platforms;
 }
@@ -107,8 +106,7 @@ int RunCompanion(ToolKind tool, int argc, char** argv) {
                 code != kNoWindow)
                 return code;
     if (parsed.action == ParsedArguments::Action::UsageError) {
-        reporter.Failure(parsed.error + ". Подробнее: " + std::string(ToolProgramName(tool)) +
-                         " --help");
+        reporter.Failure(UsageErrorText(parsed.error, tool));
         return int(ExitCode::Usage);
     }
     ConsoleBoxHost box;

@@ -1,6 +1,7 @@
 #include "console_reporter.h"
 
 #include "box_messages.h"
+#include "console_messages.h"
 #include "copy_messages.h"
 
 ConsoleReporter::ConsoleReporter(std::FILE* progress, std::FILE* errors)
@@ -22,7 +23,7 @@ void ConsoleReporter::Text(const std::string& text) {
 }
 
 void ConsoleReporter::Failure(const std::string& message) {
-    std::fputs(("Ошибка: " + message + "\n").c_str(), errors_);
+    std::fputs((FailureText(message) + "\n").c_str(), errors_);
     std::fflush(errors_);
 }
 

@@ -1,6 +1,6 @@
 #include "progress_window_loader.h"
 
-#include "shown_outside_text.h"
+#include "console_messages.h"
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -14,9 +14,7 @@ WindowEntry* LoadProgressWindow() {
     const auto module = program.parent_path() / KS_PROGRESS_WINDOW_MODULE;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        // The loader's words name the module's path, which is wherever the program was put.
-        std::fprintf(stderr, "Окно хода работы недоступно (%s); вывод идёт в консоль.\n",
-                     ShownOutsideText(dlerror()).c_str());
+        std::fprintf(stderr, "%s\n", WindowModuleNotLoaded(dlerror()).c_str());
         return nullptr;
     }
     return reinterpret_cast<WindowEntry*>(dlsym(handle, kWindowModuleEntry));

@@ -39,14 +39,14 @@ ImageReplacement::ImageReplacement(std::string targetPath, ExistingTarget existi
 
 void ImageReplacement::WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
     if (const int error = WriteWholeAt(replacement_.Descriptor(), off_t(offset), bytes)) {
-        ThrowWriteError("записать", error);
+        ThrowWriteError(ImageWriteStep::Write, error);
     }
 }
 
 void ImageReplacement::Commit(const std::function<void()>& alongside) {
     // Flushed before the lock is taken: that is the slow part, and needs no lock.
     if (const int error = replacement_.Flush()) {
-        ThrowWriteError("сохранить", error);
+        ThrowWriteError(ImageWriteStep::Flush, error);
     }
     const CommitLock lock(resolvedPath_);
     if (existing_ == ExistingTarget::Keep) {
@@ -55,16 +55,16 @@ void ImageReplacement::Commit(const std::function<void()>& alongside) {
             throw ImageNameTakenMeanwhile(targetPath_);
         }
         if (error != 0) {
-            ThrowWriteError("поставить на место", error);
+            ThrowWriteError(ImageWriteStep::PutInPlace, error);
         }
     } else if (const int error = replacement_.PutInPlaceOf(resolvedPath_)) {
-        ThrowWriteError("поставить на место", error);
+        ThrowWriteError(ImageWriteStep::PutInPlace, error);
     }
     if (alongside) {
         alongside();
     }
 }
 
-void ImageReplacement::ThrowWriteError(const char* what, int error) const {
-    throw ImageNotWritten(what, targetPath_, error, replacesAnImage_);
+void ImageReplacement::ThrowWriteError(ImageWriteStep step, int error) const {
+    throw ImageNotWritten(step, targetPath_, error, replacesAnImage_);
 }

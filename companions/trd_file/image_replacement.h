@@ -12,6 +12,8 @@
 // image anew and must never replace what appeared under that name meanwhile.
 enum class ExistingTarget { Replace, Keep };
 
+enum class ImageWriteStep; // trd_file_messages.h
+
 // The new file of an image writer, made beside the target the user named and put in its place
 // only in Commit(), after flushing it to the disk. Until then the target is never touched, and
 // a replacement destroyed without Commit() (failure, cancel, even a kill) leaves nothing
@@ -32,12 +34,12 @@ public:
 
     void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
     // Puts the new file in place (with ExistingTarget::Keep, throws ImageFailure instead when a
-    // file has come to lie at the target), then runs `alongside` (what goes with the image, its list)
-    // while no other program commits into the same target (commit_lock.h).
+    // file has come to lie at the target), then runs `alongside` (what goes with the image, its
+    // list) while no other program commits into the same target (commit_lock.h).
     void Commit(const std::function<void()>& alongside = {});
 
 private:
-    [[noreturn]] void ThrowWriteError(const char* what, int error) const;
+    [[noreturn]] void ThrowWriteError(ImageWriteStep step, int error) const;
 
     std::string targetPath_;   // as the user named it
     std::string resolvedPath_; // where the image goes

@@ -171,9 +171,25 @@ std::string EarlierImageKept(bool earlierImage) {
     return earlierImage ? " Прежний файл образа не тронут." : "";
 }
 
-ImageFailure ImageNotWritten(const char* what, const std::string& target, int error,
+namespace {
+
+const char* Verb(ImageWriteStep step) {
+    switch (step) {
+    case ImageWriteStep::Write:
+        return "записать";
+    case ImageWriteStep::Flush:
+        return "сохранить";
+    case ImageWriteStep::PutInPlace:
+        break;
+    }
+    return "поставить на место";
+}
+
+} // namespace
+
+ImageFailure ImageNotWritten(ImageWriteStep step, const std::string& target, int error,
                              bool earlierImage) {
-    std::string message = std::string("Не удалось ") + what + " новый файл образа " +
+    std::string message = std::string("Не удалось ") + Verb(step) + " новый файл образа " +
                           Quoted(target) + ": " + SystemErrorText(error) + ".";
     if (error == ENOSPC || error == EDQUOT) {
         message += " Освободите место на диске и повторите.";

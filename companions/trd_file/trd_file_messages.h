@@ -41,9 +41,11 @@ ImageFailure ImageNameTooLong(const std::string& target, std::size_t length, std
 ImageFailure TemporaryNotCreated(const std::string& folder, int error);
 // " Прежний файл образа не тронут." where an image lay at the target before, else nothing.
 std::string EarlierImageKept(bool earlierImage);
-// `what` is the verb of the step that failed ("записать", "сохранить", ...); `earlierImage`
-// whether an image lay at the target before.
-ImageFailure ImageNotWritten(const char* what, const std::string& target, int error,
+// The step of writing a new image that failed: its bytes, flushing them to the disk, putting
+// the file in place of the target.
+enum class ImageWriteStep { Write, Flush, PutInPlace };
+// `earlierImage` tells whether an image lay at the target before.
+ImageFailure ImageNotWritten(ImageWriteStep step, const std::string& target, int error,
                              bool earlierImage);
 // A cancel while another program was putting its image into the same target.
 CopyFailure CommitWaitCancelled(const std::string& target);

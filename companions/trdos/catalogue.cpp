@@ -1,21 +1,19 @@
 #include "catalogue.h"
 
+#include "trdos_messages.h"
+
 #include <algorithm>
 
 namespace {
 
 std::string UnreadableReason(int firstLost, SectorsRead read) {
-    std::string sectors = std::to_string(firstLost);
-    int lost = 1;
+    std::vector<int> lost{firstLost};
     for (int sector = firstLost + 1; sector <= kCatalogueSectors; ++sector) {
         if (!read[std::size_t(sector - 1)]) {
-            sectors += ", " + std::to_string(sector);
-            ++lost;
+            lost.push_back(sector);
         }
     }
-    return std::string("каталог не прочитан: ") + (lost == 1 ? "сектор " : "сектора ") + sectors +
-           " дорожки 0 нечитаем" + (lost == 1 ? "" : "ы") +
-           ", а каталог до этого места не кончился, так что список файлов неизвестен";
+    return CatalogueNotRead(lost);
 }
 
 } // namespace

@@ -2,24 +2,22 @@
 
 #include "file_contents.h"
 #include "shown_text.h"
+#include "trdos_messages.h"
 
 #include <cstdio>
 
 std::string CatalogueHeading(const Catalogue& catalogue) {
-    const std::string counts = "файлов " + std::to_string(catalogue.Files()) + ", удалённых " +
-                               std::to_string(catalogue.DeletedFiles());
     if (!catalogue.info)
-        return "Служебный сектор не прочитан, метка и свободное место неизвестны; " + counts + ".";
-    const std::string label = LabelText(catalogue.info->label);
-    return (label.empty() ? "Диск без метки" : "Диск «" + label + "»") + ": " + counts +
-           ", свободно секторов " + std::to_string(catalogue.info->freeSectors) + ".";
+        return HeadingWithoutInfoSector(catalogue.Files(), catalogue.DeletedFiles());
+    return HeadingOfDisk(LabelText(catalogue.info->label), catalogue.Files(),
+                         catalogue.DeletedFiles(), catalogue.info->freeSectors);
 }
 
 std::string StartText(const CatalogueRow& row) {
     if (row.autostartLine)
-        return "строка " + std::to_string(*row.autostartLine);
+        return AutostartLineText(*row.autostartLine);
     if (row.codeAddress)
-        return "адрес " + std::to_string(*row.codeAddress);
+        return LoadAddressText(*row.codeAddress);
     return "";
 }
 
@@ -62,8 +60,8 @@ std::vector<std::string> CatalogueLines(const Catalogue& catalogue,
     const auto rows = CatalogueRows(catalogue, image);
     if (rows.empty())
         return lines;
-    // The heading's columns end where the numbers below them end.
-    lines.push_back("  Файл         Байт  Секторов  Дорожка  Сектор  Старт");
+    // The heading's columns end where RowLine's numbers below them end.
+    lines.push_back(CatalogueColumnsLine());
     for (const CatalogueRow& row : rows)
         lines.push_back(RowLine(row));
     return lines;

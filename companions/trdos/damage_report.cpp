@@ -1,5 +1,7 @@
 #include "damage_report.h"
 
+#include "trdos_messages.h"
+
 #include <algorithm>
 
 DamageReport AssessDamage(const Catalogue& catalogue, std::span<const SectorAddress> unreadable) {
@@ -26,18 +28,11 @@ DamageReport AssessDamage(const Catalogue& catalogue, std::span<const SectorAddr
 
 std::vector<std::string> DamageLines(const DamageReport& report) {
     if (report.files == 0)
-        return {"Файлов на диске нет."};
+        return {NoFilesOnDisk()};
     if (report.damaged.empty())
-        return {"Файлы целы: все " + std::to_string(report.files) + "."};
-    std::vector<std::string> lines{"Файлы целы: " + std::to_string(report.WholeFiles()) + " из " +
-                                   std::to_string(report.files) + "; повреждены:"};
-    for (const DamagedFile& damage : report.damaged) {
-        std::string sectors;
-        for (int sector : damage.lostSectors)
-            sectors += (sectors.empty() ? "" : ", ") + std::to_string(sector);
-        lines.push_back("  " + ShownName(damage.file) +
-                        (damage.lostSectors.size() == 1 ? ": сектор " : ": сектора ") + sectors +
-                        " из " + std::to_string(damage.file.sectors));
-    }
+        return {AllFilesWhole(report.files)};
+    std::vector<std::string> lines{SomeFilesWhole(report.WholeFiles(), report.files)};
+    for (const DamagedFile& damage : report.damaged)
+        lines.push_back(DamagedFileLine(damage.file, damage.lostSectors));
     return lines;
 }

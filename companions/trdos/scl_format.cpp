@@ -1,9 +1,8 @@
 #include "scl_format.h"
 
-#include "russian_count.h"
+#include "scl_messages.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -18,22 +17,6 @@ std::uint32_t Sum(std::span<const std::uint8_t> bytes) {
     return sum;
 }
 
-std::string Hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
-SclProblem CutShort(std::string what, std::size_t needed, std::size_t size) {
-    return {"образ SCL обрезан: " + std::move(what) + " нужно " + std::to_string(needed) +
-            " байт, а в файле " + std::to_string(size) + "; возьмите целый файл из источника"};
-}
-
-SclProblem TooManyFiles(std::size_t count) {
-    return {"в образе SCL файлов " + std::to_string(count) + ", а в каталог TR-DOS помещается " +
-            std::to_string(kSclMaxFiles)};
-}
-
 std::uint32_t StoredSum(std::span<const std::uint8_t> four) {
     return std::uint32_t(four[0]) | std::uint32_t(four[1]) << 8 | std::uint32_t(four[2]) << 16 |
            std::uint32_t(four[3]) << 24;
@@ -45,23 +28,10 @@ SclProblem CutIn(const SclImage& image, std::size_t headersEnd, std::size_t size
     for (std::size_t index = 0; index < image.files.size(); ++index) {
         end += std::size_t(image.files[index].header.sectors) * kSectorSize;
         if (size < end)
-            return CutShort("для файла " + ShownName(image.files[index].header) + " (" +
-                                std::to_string(index + 1) + "-го из " +
-                                std::to_string(image.files.size()) + ")",
-                            end, size);
+            return SclCutInFile(image.files[index].header, index + 1, image.files.size(), end,
+                                size);
     }
-    return CutShort("для файлов", end, size);
-}
-
-std::string NoChecksum() {
-    return "в образе SCL контрольной суммы нет (файл кончается сразу после данных): проверить "
-           "файлы нечем, они записаны как есть";
-}
-
-std::string LastFileShort(const CatalogueEntry& last, std::size_t missing) {
-    return "последний файл образа SCL " + ShownName(last) + " короче своих секторов на " +
-           Counted(long(missing), "байт", "байта", "байт") +
-           " (не дополнен до целого сектора): недостающие байты записаны нулями";
+    return SclCutInFiles(end, size);
 }
 
 // The header of file `index`, which the bytes hold.
@@ -98,13 +68,11 @@ bool UnpaddedWithSum(std::span<const std::uint8_t> bytes, std::size_t headersEnd
 void CheckChecksum(std::span<const std::uint8_t> trailer, std::size_t trailerSize,
                    std::uint32_t computed, std::vector<std::string>& defects) {
     if (trailerSize == 0) {
-        defects.push_back(NoChecksum());
+        defects.push_back(SclChecksumMissing());
         return;
     }
     if (trailerSize < kChecksumSize) {
-        defects.push_back("контрольная сумма образа SCL обрезана (" + std::to_string(trailerSize) +
-                          " из 4 байт): проверить файлы нечем, "
-                          "они записаны как есть");
+        defects.push_back(SclChecksumCut(trailerSize));
         return;
     }
     const std::uint32_t stored = StoredSum(trailer.first(kChecksumSize));
@@ -115,39 +83,27 @@ void CheckChecksum(std::span<const std::uint8_t> trailer, std::size_t trailerSiz
     if (stored != computed && restSize > 0 && !twice) {
         // More bytes after the files than a checksum, none of them it: no telling a wrong
         // checksum with bytes after it from none with bytes after the files.
-        defects.push_back("после файлов образа SCL ещё " +
-                          Counted(long(trailerSize), "байт", "байта", "байт") +
-                          ", и первые 4 из них — не контрольная сумма (записано " + Hex(stored) +
-                          ", по содержимому " + Hex(computed) +
-                          "): проверить файлы нечем, они записаны как есть, а лишние байты "
-                          "пропущены");
+        defects.push_back(SclTrailerNotChecksum(trailerSize, stored, computed));
         return;
     }
     if (stored != computed)
-        defects.push_back("контрольная сумма образа SCL не сходится (записана " + Hex(stored) +
-                          ", по содержимому " + Hex(computed) +
-                          "): файлы могут быть повреждены, они записаны как есть");
+        defects.push_back(SclChecksumWrong(stored, computed));
     if (twice)
-        defects.push_back("контрольная сумма образа SCL записана дважды (на 4 байта больше, "
-                          "чем в формате)");
+        defects.push_back(SclChecksumTwice());
     else if (restSize > 0)
-        defects.push_back("после контрольной суммы образа SCL ещё " +
-                          Counted(long(restSize), "байт", "байта", "байт") +
-                          ": они не нужны и пропущены");
+        defects.push_back(SclBytesAfterChecksum(restSize));
 }
 
 } // namespace
 
 std::optional<SclProblem> SclFitProblem(const SclImage& image) {
     if (image.files.size() > std::size_t(kSclMaxFiles))
-        return TooManyFiles(image.files.size());
+        return SclTooManyFiles(image.files.size());
     int sectors = 0;
     for (const SclFile& file : image.files)
         sectors += file.header.sectors;
     if (sectors > kSclMaxSectors)
-        return SclProblem{"файлы образа SCL занимают секторов " + std::to_string(sectors) +
-                          ", а на диске 80 × 2 для файлов их " + std::to_string(kSclMaxSectors) +
-                          ": на одну дискету они не поместятся"};
+        return SclTooManySectors(sectors);
     return std::nullopt;
 }
 
@@ -159,16 +115,15 @@ bool HasSclSignature(std::span<const std::uint8_t> bytes) {
 std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes,
                                             std::optional<std::size_t> fileSize) {
     if (!HasSclSignature(bytes))
-        return SclProblem{"в начале файла нет подписи SINCLAIR: это не образ SCL"};
+        return SclSignatureMissing();
     if (bytes.size() <= kFileCountOffset)
-        return CutShort("для числа файлов", kFileCountOffset + 1, bytes.size());
+        return SclCutBeforeFileCount(kFileCountOffset + 1, bytes.size());
     const int count = bytes[kFileCountOffset];
     if (count > kSclMaxFiles)
-        return TooManyFiles(std::size_t(count));
+        return SclTooManyFiles(std::size_t(count));
     const std::size_t headersEnd = SclFilesOffset(std::size_t(count));
     if (bytes.size() < headersEnd)
-        return CutShort("для каталога из " + std::to_string(count) + " файлов", headersEnd,
-                        bytes.size());
+        return SclCutInCatalogue(count, headersEnd, bytes.size());
 
     SclImage image;
     std::size_t dataEnd = headersEnd;
@@ -180,16 +135,16 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes,
         return *problem;
 
     const bool unpaddedWithSum = UnpaddedWithSum(bytes, headersEnd, dataEnd);
-    const std::size_t present = unpaddedWithSum ? bytes.size() - kChecksumSize
-                                                : std::min(bytes.size(), dataEnd);
+    const std::size_t present =
+        unpaddedWithSum ? bytes.size() - kChecksumSize : std::min(bytes.size(), dataEnd);
     if (present < dataEnd) {
         // Only the last file's last sector may be short.
         const SclFile& last = image.files.back();
         if (last.header.sectors == 0 || dataEnd - present >= std::size_t(kSectorSize))
             return CutIn(image, headersEnd, bytes.size());
-        image.defects.push_back(LastFileShort(last.header, dataEnd - present));
+        image.defects.push_back(SclLastFileShort(last.header, dataEnd - present));
         if (!unpaddedWithSum)
-            image.defects.push_back(NoChecksum());
+            image.defects.push_back(SclChecksumMissing());
     } else {
         // What was not read lies past the checksum (written twice, at most): counted, not read.
         const std::size_t size = bytes.size() >= dataEnd + 2 * kChecksumSize
@@ -202,7 +157,8 @@ std::variant<SclImage, SclProblem> ParseScl(std::span<const std::uint8_t> bytes,
     std::size_t offset = headersEnd;
     for (SclFile& file : image.files) {
         file.contents.assign(std::size_t(file.header.sectors) * kSectorSize, 0);
-        const std::size_t kept = std::min(file.contents.size(), present - std::min(present, offset));
+        const std::size_t kept =
+            std::min(file.contents.size(), present - std::min(present, offset));
         std::copy_n(bytes.begin() + std::ptrdiff_t(offset), kept, file.contents.begin());
         offset += file.contents.size();
     }

@@ -1,5 +1,7 @@
 #include "sector_owner.h"
 
+#include "trdos_messages.h"
+
 #include <optional>
 
 namespace {
@@ -37,18 +39,17 @@ SectorOwner OwnerOfSector(const Catalogue& catalogue, SectorAddress address) {
 std::string SectorOwnerText(const SectorOwner& owner) {
     switch (owner.role) {
     case SectorRole::File:
-        return "файл " + ShownName(owner.file) + " (сектор " + std::to_string(owner.sectorInFile) +
-               " из " + std::to_string(owner.file.sectors) + ")";
+        return SectorOfFileText(owner.file, owner.sectorInFile);
     case SectorRole::DeletedFile:
-        return "удалённый файл";
+        return SectorOfDeletedFileText();
     case SectorRole::CatalogueSector:
-        return "каталог";
+        return SectorOfCatalogueText();
     case SectorRole::InfoSector:
-        return "служебный сектор";
+        return SectorOfInfoText();
     case SectorRole::UnusedSystemSector:
-        return "неиспользуемый сектор дорожки 0 (данные не потеряны)";
+        return UnusedSystemSectorText();
     case SectorRole::FreeSpace:
         break;
     }
-    return "свободное место (данные не потеряны)";
+    return FreeSectorText();
 }

@@ -1,19 +1,14 @@
 #include "trd_to_scl.h"
 
 #include "file_contents.h"
+#include "scl_messages.h"
 
 #include <algorithm>
 #include <ranges>
 
-namespace {
-
-const char* const kUseTrd = "; сохраните диск в образ .trd, он хранит все сектора как есть";
-
-} // namespace
-
 std::optional<SclProblem> SclCatalogueProblem(const CatalogueReading& catalogue) {
     if (const auto* unreadable = std::get_if<CatalogueUnreadable>(&catalogue))
-        return SclProblem{"образ SCL не сделать: " + unreadable->reason + kUseTrd};
+        return SclOfUnreadCatalogue(unreadable->reason);
     return std::nullopt;
 }
 
@@ -26,8 +21,7 @@ std::variant<std::vector<std::uint8_t>, SclProblem> TrdToScl(const CatalogueRead
         if (entry.Deleted())
             continue;
         if (!FileWithin(entry, image))
-            return SclProblem{"образ SCL не сделать: файл " + ShownName(entry) +
-                              " выходит за конец диска" + kUseTrd};
+            return SclOfFilePastDiskEnd(entry);
         CatalogueEntry header = entry;
         header.firstSector = 0;
         header.firstTrack = 0;

@@ -1,5 +1,7 @@
 #include "board_info.h"
 
+#include "greaseweazle_messages.h"
+
 namespace {
 
 std::uint32_t U32At(const std::array<std::uint8_t, kGwInfoSize>& bytes, std::size_t offset) {
@@ -35,8 +37,7 @@ std::string ModelName(int model, int submodel) {
         break;
     }
     if (name == nullptr)
-        return "Greaseweazle (модель " + std::to_string(model) + "." + std::to_string(submodel) +
-               ")";
+        return UnknownBoardModel(model, submodel);
     return std::string("Greaseweazle ") + name;
 }
 
@@ -54,6 +55,5 @@ BoardInfo ParseBoardInfo(const std::array<std::uint8_t, kGwInfoSize>& reply) {
 }
 
 std::string BoardDescription(const BoardInfo& info) {
-    return ModelName(info.model, info.submodel) + ", прошивка " +
-           std::to_string(info.firmware.major) + "." + std::to_string(info.firmware.minor);
+    return BoardWithFirmware(ModelName(info.model, info.submodel), info.firmware);
 }

@@ -158,3 +158,48 @@ DriveFailure BoardRefused(const BoardNode& node, GwCommand command, int ack) {
 CopyFailure BoardWorkCancelled(const BoardNode& node) {
     return CopyFailure(ExitCode::Cancelled, Prefix(node) + "работа прервана.");
 }
+
+std::string StreamProblemAt(std::size_t offset, const std::string& what) {
+    return what + " (байт " + std::to_string(offset) + " потока)";
+}
+
+std::string StreamWithoutEnd() {
+    return "поток оборван: нет его конца";
+}
+
+std::string StreamGoesOnPastEnd() {
+    return "после конца потока идут ещё данные";
+}
+
+std::string StreamCutInInterval() {
+    return "поток оборван посреди двухбайтового интервала";
+}
+
+std::string StreamCutInCommand() {
+    return "поток оборван посреди команды";
+}
+
+std::string StreamNumberUnmarked() {
+    return "число команды потока без меток в младших битах";
+}
+
+std::string StreamIndexBeforeLast() {
+    return "индексный импульс раньше предыдущего";
+}
+
+std::string StreamCommandUnexpected(int command) {
+    return "команда " + std::to_string(command) + ", которой в потоке чтения не бывает";
+}
+
+std::string StreamIntervalTooLong() {
+    return "слишком длинный интервал между переходами";
+}
+
+std::string UnknownBoardModel(int model, int submodel) {
+    return "Greaseweazle (модель " + std::to_string(model) + "." + std::to_string(submodel) + ")";
+}
+
+std::string BoardWithFirmware(const std::string& name, GwFirmwareVersion firmware) {
+    return name + ", прошивка " + std::to_string(firmware.major) + "." +
+           std::to_string(firmware.minor);
+}

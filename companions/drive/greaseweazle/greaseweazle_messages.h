@@ -4,6 +4,7 @@
 #include "drive_letter.h"
 #include "greaseweazle_protocol.h"
 
+#include <cstddef>
 #include <string>
 
 // The board a message is about: its serial device and the drive on its cable.
@@ -50,3 +51,20 @@ DriveFailure BoardRefused(const BoardNode& node, GwCommand command, int ack);
 
 // The copy was cancelled while the board was working; it has been reset.
 CopyFailure BoardWorkCancelled(const BoardNode& node);
+
+// Why a read stream can't be decoded (read_stream.h), to go into a sentence: `what` of the ones
+// below, found at byte `offset` of the stream.
+std::string StreamProblemAt(std::size_t offset, const std::string& what);
+std::string StreamWithoutEnd();
+std::string StreamGoesOnPastEnd();
+std::string StreamCutInInterval();
+std::string StreamCutInCommand();
+std::string StreamNumberUnmarked();
+std::string StreamIndexBeforeLast();
+std::string StreamCommandUnexpected(int command);
+std::string StreamIntervalTooLong();
+
+// How a board is named (board_info.h): a model whose name this program doesn't know, and the
+// board's name with its firmware version.
+std::string UnknownBoardModel(int model, int submodel);
+std::string BoardWithFirmware(const std::string& name, GwFirmwareVersion firmware);

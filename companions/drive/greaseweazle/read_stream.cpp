@@ -1,5 +1,6 @@
 #include "read_stream.h"
 
+#include "greaseweazle_messages.h"
 #include "greaseweazle_protocol.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace {
 
 FluxStreamProblem At(std::size_t offset, const std::string& what) {
-    return {what + " (байт " + std::to_string(offset) + " потока)"};
+    return {StreamProblemAt(offset, what)};
 }
 
 bool N28Marked(std::span<const std::uint8_t> bytes) {
@@ -26,12 +27,12 @@ std::variant<TrackFlux, FluxStreamProblem> DecodeReadStream(std::span<const std:
     std::size_t at = 0;
     while (true) {
         if (at >= stream.size())
-            return At(at, "поток оборван: нет его конца");
+            return At(at, StreamWithoutEnd());
         const std::uint8_t first = stream[at];
         std::uint64_t interval = 0;
         if (first == kGwStreamEnd) {
             if (at + 1 != stream.size())
-                return At(at + 1, "после конца потока идут ещё данные");
+                return At(at + 1, StreamGoesOnPastEnd());
             break;
         }
         if (first <= kGwLongestOneByte) {
@@ -39,21 +40,21 @@ std::variant<TrackFlux, FluxStreamProblem> DecodeReadStream(std::span<const std:
             at += 1;
         } else if (first < kGwOpcodeByte) {
             if (at + 1 >= stream.size() || stream[at + 1] == kGwStreamEnd)
-                return At(at, "поток оборван посреди двухбайтового интервала");
+                return At(at, StreamCutInInterval());
             interval = 250 + (first - 250) * 255u + (stream[at + 1] - 1u);
             at += 2;
         } else {
             if (stream.size() - at < 6)
-                return At(at, "поток оборван посреди команды");
+                return At(at, StreamCutInCommand());
             const auto number = stream.subspan(at + 2, 4);
             if (!N28Marked(number))
-                return At(at, "число команды потока без меток в младших битах");
+                return At(at, StreamNumberUnmarked());
             const std::uint32_t value = N28Value(number.data());
             switch (GwFluxOp(stream[at + 1])) {
             case GwFluxOp::Index: {
                 const std::uint64_t index = lastTransition + pending + value;
                 if (!flux.indexes.empty() && index < flux.indexes.back())
-                    return At(at, "индексный импульс раньше предыдущего");
+                    return At(at, StreamIndexBeforeLast());
                 flux.indexes.push_back(index);
                 break;
             }
@@ -61,15 +62,14 @@ std::variant<TrackFlux, FluxStreamProblem> DecodeReadStream(std::span<const std:
                 pending += value;
                 break;
             default:
-                return At(at, "команда " + std::to_string(stream[at + 1]) +
-                                  ", которой в потоке чтения не бывает");
+                return At(at, StreamCommandUnexpected(stream[at + 1]));
             }
             at += 6;
             continue;
         }
         interval += pending;
         if (interval > std::numeric_limits<std::uint32_t>::max())
-            return At(at, "слишком длинный интервал между переходами");
+            return At(at, StreamIntervalTooLong());
         flux.intervals.push_back(std::uint32_t(interval));
         lastTransition += interval;
         pending = 0;
