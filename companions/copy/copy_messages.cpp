@@ -224,8 +224,11 @@ std::string TrackLine(const TrackOutcome& outcome) {
     line += std::to_string(outcome.goodSectors) + "/16";
     if (outcome.tries > 1)
         line += ", попыток " + std::to_string(outcome.tries);
+    for (const MendedSector& mended : outcome.mended)
+        line += "; сектор " + std::to_string(mended.sector) + ": " + HowMended(mended.how);
     for (const BadSector& bad : outcome.badSectors)
-        line += "; сектор " + std::to_string(bad.sector) + " " + SectorProblem(bad.status);
+        line += "; сектор " + std::to_string(bad.sector) + " " + SectorProblem(bad.status) +
+                (bad.weak ? ", слабый" : "");
     return line;
 }
 
@@ -237,7 +240,23 @@ std::string RetryLine(TrackPosition position, int attempt, bool afterReseek) {
 std::string BadSectorLine(const BadSector& bad) {
     return TrackName(bad.track) + ", сектор " + std::to_string(bad.sector) +
            (bad.imageOffset ? ", смещение в образе " + Hex(*bad.imageOffset, 5) : "") + ": " +
-           SectorProblem(bad.status) + (bad.owner.empty() ? "" : " — " + bad.owner);
+           SectorProblem(bad.status) +
+           (bad.weak ? ", слабый сектор (обороты читают его биты по-разному: защита от "
+                       "копирования или гибнущий диск; в образе самые вероятные байты)"
+                     : "") +
+           (bad.owner.empty() ? "" : " — " + bad.owner);
+}
+
+std::string HowMended(const SectorRecovery& how) {
+    if (how.kind == SectorRecovery::Kind::Mended)
+        return "восстановлен по CRC, исправлен 1 бит";
+    return "собран из " + Counted(how.revolutions, "оборота", "оборотов", "оборотов");
+}
+
+std::string MendedSectorLine(const MendedSector& mended) {
+    return TrackName(mended.track) + ", сектор " + std::to_string(mended.sector) +
+           (mended.imageOffset ? ", смещение в образе " + Hex(*mended.imageOffset, 5) : "") +
+           ": " + HowMended(mended.how) + (mended.owner.empty() ? "" : " — " + mended.owner);
 }
 
 std::vector<std::string> DiskContentsLines(const DiskContents& contents, FileListing listing) {
@@ -316,7 +335,9 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
         std::string(summary.unreadable.empty() ? "Готово" : "Готово с потерями") + ": " +
         Counted(summary.sectorsCopied, "сектор", "сектора", "секторов") + " из " +
         std::to_string(summary.sectorsTotal) + " прочитано, нечитаемых " +
-        std::to_string(summary.unreadable.size()) + "; скорость " + RateText(summary.rate) +
+        std::to_string(summary.unreadable.size()) +
+        (summary.mended.empty() ? "" : ", восстановлено " + std::to_string(summary.mended.size())) +
+        "; скорость " + RateText(summary.rate) +
         ", головка второй стороны " + conventions + "; время " + Seconds(summary.elapsed) + "."};
     if (summary.geometry.cylinders > kStandardCylinders)
         lines.push_back("На диске " + Cylinders(summary.geometry) +
@@ -343,6 +364,12 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
             std::to_string(pass->recovered) + " из " + std::to_string(pass->sectorsListed) +
             ", осталось нечитаемых " + std::to_string(pass->remaining) + "; время " +
             Seconds(summary.elapsed) + ".");
+    }
+    if (!summary.mended.empty()) {
+        lines.push_back("Восстановлены сектора, которых ни один оборот не прочитал целиком (их CRC "
+                        "сходится на байтах образа):");
+        for (const MendedSector& mended : summary.mended)
+            lines.push_back("  " + MendedSectorLine(mended));
     }
     if (!summary.unreadable.empty()) {
         lines.push_back(summary.onlyFilesKept

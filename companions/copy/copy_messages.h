@@ -32,6 +32,9 @@ std::string HeadConventionLine(HeadConvention asked, HeadConvention found);
 std::string TrackLine(const TrackOutcome& outcome);
 std::string RetryLine(TrackPosition position, int attempt, bool afterReseek);
 std::string BadSectorLine(const BadSector& bad);
+// "собран из 4 оборотов", "восстановлен по CRC, исправлен 1 бит".
+std::string HowMended(const SectorRecovery& how);
+std::string MendedSectorLine(const MendedSector& mended);
 std::vector<std::string> SecondPassPlanLines(const SecondPassPlan& plan);
 std::string SecondPassRefusedLine(const SecondPassRefusal& refusal);
 // Whether a summary lists the disk's files line by line, as the console does; a window may show

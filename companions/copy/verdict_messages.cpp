@@ -46,5 +46,12 @@ std::string TrackProblemLine(const TrackOutcome& outcome) {
                                                        : "сектора " + sectors + " не прочитаны") +
                AfterRetries(outcome.tries);
     }
+    if (!outcome.mended.empty()) {
+        std::string mended;
+        for (const MendedSector& sector : outcome.mended)
+            mended += (mended.empty() ? "" : "; ") + ("сектор " + std::to_string(sector.sector) +
+                                                      " " + HowMended(sector.how));
+        return track + mended;
+    }
     return outcome.tries > 1 ? track + "готова" + AfterRetries(outcome.tries) : "";
 }
