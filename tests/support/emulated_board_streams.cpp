@@ -43,11 +43,29 @@ private:
     std::size_t next_ = 0;
 };
 
+// Where a transition of a weak spot lands this turn: off by a swing drawn from its time, which
+// differs from turn to turn (splitmix64 of it).
+std::uint64_t Landed(std::uint64_t transition, std::uint64_t turnTicks, const WeakSpot* weak) {
+    if (weak == nullptr || weak->swing == 0) {
+        return transition;
+    }
+    const std::uint64_t phase = transition % turnTicks;
+    if (phase < weak->from || phase >= weak->to) {
+        return transition;
+    }
+    std::uint64_t z = transition + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    const std::uint64_t span = 2 * weak->swing + 1;
+    return transition + z % span - weak->swing;
+}
+
 } // namespace
 
 EmulatedRead StreamRead(const std::vector<std::uint64_t>* transitions, std::uint64_t turnTicks,
                         std::uint64_t start, const ReadFluxArguments& arguments,
-                        std::uint32_t sampleFrequency) {
+                        std::uint32_t sampleFrequency, const WeakSpot* weak) {
     EmulatedRead read;
     const std::uint64_t noIndexAfter = start + Microseconds(2'000'000, sampleFrequency);
     std::uint64_t end = arguments.ticks > 0 ? start + arguments.ticks : kForever;
@@ -90,7 +108,7 @@ EmulatedRead StreamRead(const std::vector<std::uint64_t>* transitions, std::uint
     std::uint64_t nextIndex = turning ? firstIndex : kForever;
     std::uint32_t indexes = 0;
     while (true) {
-        const std::uint64_t transition = track.Next();
+        const std::uint64_t transition = std::max(Landed(track.Next(), turnTicks, weak), last + 1);
         const std::uint64_t next = std::min({transition, nextIndex, end});
         if (next >= end)
             break;

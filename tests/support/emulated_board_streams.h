@@ -16,6 +16,15 @@ struct ReadFluxArguments {
     std::uint32_t linger = 0;   // ticks read on after the last index pulse asked for
 };
 
+// A worn stretch of a track, from `from` to `to` ticks past the index: each transition in it
+// lands up to `swing` ticks off where it was written, differently on every turn, as a weak
+// spot of a disk reads differently each time.
+struct WeakSpot {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    std::uint64_t swing = 0;
+};
+
 struct EmulatedRead {
     std::vector<std::uint8_t> stream; // its end byte included
     // How far the stream had got at which board time, ascending: (bytes, ticks), for sending it
@@ -30,7 +39,7 @@ struct EmulatedRead {
 // nothing at all: no disk, its motor off, or not selected.
 EmulatedRead StreamRead(const std::vector<std::uint64_t>* transitions, std::uint64_t turnTicks,
                         std::uint64_t start, const ReadFluxArguments& arguments,
-                        std::uint32_t sampleFrequency);
+                        std::uint32_t sampleFrequency, const WeakSpot* weak = nullptr);
 
 struct EmulatedWrite {
     std::vector<std::uint64_t> transitions; // ticks from the start of the write

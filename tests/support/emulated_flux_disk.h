@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulated_board_streams.h"
 #include "track_flux.h"
 
 #include <compare>
@@ -32,6 +33,13 @@ public:
     TrackFlux Revolution(TrackPlace place) const;
     std::uint64_t TurnTicks() const { return turnTicks_; }
 
+    // A worn stretch of the track (emulated_board_streams.h); written flux there stays worn.
+    void SetWeakSpot(TrackPlace place, WeakSpot spot) { weak_[place] = spot; }
+    const WeakSpot* WeakSpotOf(TrackPlace place) const {
+        const auto found = weak_.find(place);
+        return found == weak_.end() ? nullptr : &found->second;
+    }
+
     bool writeProtected = false;
 
 private:
@@ -41,4 +49,5 @@ private:
     std::uint64_t turnTicks_;
     mutable std::map<TrackPlace, TrackFlux> given_;
     mutable std::map<TrackPlace, std::vector<std::uint64_t>> tracks_;
+    std::map<TrackPlace, WeakSpot> weak_;
 };

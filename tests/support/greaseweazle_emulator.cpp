@@ -478,8 +478,9 @@ void GreaseweazleEmulator::ReadFlux(const std::vector<std::uint8_t>& packet) {
     Ack(code, GwAck::Okay, start);
     const std::vector<std::uint64_t>* transitions =
         Turning() ? &disk_->Transitions(UnderHead()) : nullptr;
-    EmulatedRead read =
-        StreamRead(transitions, TurnTicks(), start, arguments, board_.sampleFrequency);
+    EmulatedRead read = StreamRead(transitions, TurnTicks(), start, arguments,
+                                   board_.sampleFrequency,
+                                   Turning() ? disk_->WeakSpotOf(UnderHead()) : nullptr);
     fluxStatus_ = read.status;
     if (overflowReads_ > 0 && read.status == GwAck::Okay) {
         // The stream is cut and emptied; the host gets what had gone and the end byte.
@@ -680,4 +681,10 @@ bool GreaseweazleEmulator::MotorOn() const {
 int GreaseweazleEmulator::HeadCylinder() const {
     std::lock_guard lock(mutex_);
     return headCylinder_;
+}
+
+void GreaseweazleEmulator::MakeWeak(TrackPlace place, double from, double to, double swing) {
+    const std::lock_guard lock(mutex_);
+    const auto ticks = [&](double seconds) { return std::uint64_t(seconds * board_.sampleFrequency); };
+    disk_->SetWeakSpot(place, {ticks(from), ticks(to), ticks(swing)});
 }
