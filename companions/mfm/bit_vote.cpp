@@ -51,10 +51,10 @@ BitVote VoteBits(std::span<const SectorSighting> sightings, std::span<const std:
         const bool value = Winner(tally);
         if (value)
             FlipBit(vote.field, bit);
-        const bool differ = tally.clearReads[0] > 0 && tally.clearReads[1] > 0;
-        vote.differingBits += differ ? 1 : 0;
+        vote.differingBits += tally.reads[0] > 0 && tally.reads[1] > 0 ? 1 : 0;
+        const bool clearlyBoth = tally.clearReads[0] > 0 && tally.clearReads[1] > 0;
         vote.sureness[bit] = {std::abs(tally.margins[1] - tally.margins[0]),
-                              differ ? 0 : tally.clearReads[0] + tally.clearReads[1]};
+                              clearlyBoth ? 0 : tally.clearReads[0] + tally.clearReads[1]};
     }
     return vote;
 }

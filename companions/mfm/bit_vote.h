@@ -21,7 +21,9 @@ struct BitSureness {
 struct BitVote {
     std::vector<std::uint8_t> field;   // data, then the stored CRC, as far as any voter holds it
     std::vector<BitSureness> sureness; // per bit of `field`
-    std::size_t differingBits = 0;     // bits that reads with a margin above 0 saw both ways
+    // Bits the voters read both ways, seen or not: a weak spot's, which reads differently each
+    // time, whether or not the clock kept count over it.
+    std::size_t differingBits = 0;
 };
 
 // Each bit of the `voters` among `sightings` (one sector's, one data mark) is the value whose

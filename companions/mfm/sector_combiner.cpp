@@ -2,7 +2,7 @@
 
 #include "bit_vote.h"
 #include "data_field.h"
-#include "first_clean_sighting.h"
+#include "sighting_agreement.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -56,27 +56,9 @@ SectorEvidence Mended(DataMark mark, MendedField mended, std::vector<std::size_t
     return evidence;
 }
 
-} // namespace
-
-std::vector<SectorSighting> SightingsOf(std::span<const MfmTrackReading> readings,
-                                        const MfmSectorId& id) {
-    std::vector<SectorSighting> sightings;
-    for (const MfmTrackReading& reading : readings)
-        for (const SectorSighting& sighting : reading.sectors)
-            if (sighting.idCrcGood && sighting.id == id)
-                sightings.push_back(sighting);
-    return sightings;
-}
-
-SectorEvidence CombineSightings(std::span<const SectorSighting> sightings) {
-    if (const auto clean = FirstCleanSighting(sightings))
-        return Proven(SectorVerdict::Clean, sightings[*clean].dataMark, FieldOf(sightings[*clean]),
-                      {*clean}, 0);
-    const DataMark mark = MostCommonMark(sightings);
-    std::vector<std::size_t> voters;
-    for (std::size_t at = 0; at < sightings.size(); ++at)
-        if (sightings[at].dataMark == mark && HeldBits(sightings[at]) > 0)
-            voters.push_back(at);
+// The voters' bits voted, then mended (steps 2 to 4).
+SectorEvidence Voted(std::span<const SectorSighting> sightings, DataMark mark,
+                     const std::vector<std::size_t>& voters) {
     if (voters.empty())
         return {};
     const std::size_t wholeBits = FieldBits(sightings[voters.front()].id.sizeCode);
@@ -100,4 +82,40 @@ SectorEvidence CombineSightings(std::span<const SectorSighting> sightings) {
                                       ? SectorVerdict::Weak
                                       : SectorVerdict::Unreadable;
     return Evidence(verdict, mark, std::move(vote.field), whole, voters, vote.differingBits);
+}
+
+} // namespace
+
+std::vector<SectorSighting> SightingsOf(std::span<const MfmTrackReading> readings,
+                                        const MfmSectorId& id) {
+    std::vector<SectorSighting> sightings;
+    for (const MfmTrackReading& reading : readings)
+        for (const SectorSighting& sighting : reading.sectors)
+            if (sighting.idCrcGood && sighting.id == id)
+                sightings.push_back(sighting);
+    return sightings;
+}
+
+SectorEvidence CombineSightings(std::span<const SectorSighting> sightings) {
+    std::vector<std::size_t> refuted;
+    for (std::size_t at = 0; at < sightings.size(); ++at) {
+        if (!sightings[at].dataCrcGood)
+            continue;
+        if (!Refuted(sightings, at)) {
+            SectorEvidence clean = Proven(SectorVerdict::Clean, sightings[at].dataMark,
+                                          FieldOf(sightings[at]), {at}, 0);
+            clean.refuted = std::move(refuted);
+            return clean;
+        }
+        refuted.push_back(at);
+    }
+    const DataMark mark = MostCommonMark(sightings);
+    std::vector<std::size_t> voters;
+    for (std::size_t at = 0; at < sightings.size(); ++at)
+        if (sightings[at].dataMark == mark && HeldBits(sightings[at]) > 0 &&
+            !std::binary_search(refuted.begin(), refuted.end(), at))
+            voters.push_back(at);
+    SectorEvidence evidence = Voted(sightings, mark, voters);
+    evidence.refuted = std::move(refuted);
+    return evidence;
 }

@@ -14,7 +14,8 @@ std::vector<SectorSighting> SightingsOf(std::span<const MfmTrackReading> reading
 // The best evidence the sightings of one sector give: the same C, H, R, N with a good ID CRC,
 // from any revolutions and captures, bit k of each the same bit on the disk (sector_sighting.h).
 // Tried in this order:
-// 1. the first sighting whose CRC holds, as the field's decoders take it: Clean;
+// 1. the first sighting whose CRC holds, as the field's decoders take it, unless the other
+//    sightings refute it (sighting_agreement.h): Clean;
 // 2. the sightings with the data mark most of them have (the first's on a tie) voted bit by bit,
 //    each bit weighted by its margin (bit_vote.h), and the CRC tried on the vote: Combined;
 // 3. the vote with the one bit flipped that makes its CRC hold, where its sureness points at

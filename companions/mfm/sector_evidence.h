@@ -29,7 +29,10 @@ struct SectorEvidence {
     // the clean one, the voters, or the one sighting mended.
     std::vector<std::size_t> sightings;
     std::optional<BitMend> mend;   // Mended: the bit flipped
-    std::size_t differingBits = 0; // bits the voters saw both ways (Weak: above 0)
+    std::size_t differingBits = 0; // bits the voters read both ways (Weak: above 0)
+    // Sightings whose CRC held on garbage, as other reads agreeing among themselves show
+    // (sighting_agreement.h): neither taken nor voted.
+    std::vector<std::size_t> refuted{};
 
     bool Good() const {
         return verdict == SectorVerdict::Clean || verdict == SectorVerdict::Combined ||

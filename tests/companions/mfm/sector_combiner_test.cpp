@@ -20,14 +20,18 @@ namespace {
 constexpr MfmSectorId kId{5, 0, 3, 1};
 constexpr std::size_t kBits = 258 * 8; // data and CRC of a 256-byte sector
 
-std::vector<std::uint8_t> TrueData() {
+std::vector<std::uint8_t> RandomData(std::uint32_t seed) {
     std::vector<std::uint8_t> data(256);
-    std::uint32_t state = 12345;
+    std::uint32_t state = seed;
     for (std::uint8_t& byte : data) {
         state = state * 1103515245 + 12345;
         byte = std::uint8_t(state >> 16);
     }
     return data;
+}
+
+std::vector<std::uint8_t> TrueData() {
+    return RandomData(12345);
 }
 
 // The syncs, the mark and the data: what the CRC covers.
@@ -43,20 +47,22 @@ std::uint16_t TrueCrc(DataMark mark) {
 }
 
 // A sighting: the true field with `flipped` bits read the other way, every margin 128 but those
-// given; held only to `heldBytes` bytes of data when the capture ended inside the field.
+// given; held only to `heldBytes` bytes of data when the capture ended inside the field. Or, with
+// `garbage`, other bytes whose CRC holds, as a read of garbage passes its CRC by chance.
 struct Seen {
     std::vector<std::size_t> flipped{};
     std::map<std::size_t, std::uint8_t> margins{};
     DataMark mark = DataMark::Normal;
     std::size_t heldBytes = 258;
+    std::uint32_t garbage = 0;
 };
 
 SectorSighting Sighting(const Seen& seen) {
     SectorSighting sighting{.id = kId, .idCrcGood = true, .dataMark = seen.mark};
     if (seen.mark == DataMark::None)
         return sighting;
-    std::vector<std::uint8_t> field = TrueData();
-    const std::uint16_t crc = TrueCrc(seen.mark);
+    std::vector<std::uint8_t> field = seen.garbage != 0 ? RandomData(seen.garbage) : TrueData();
+    const std::uint16_t crc = Crc16Ccitt(Record(seen.mark, field));
     field.insert(field.end(), {std::uint8_t(crc >> 8), std::uint8_t(crc)});
     for (std::size_t bit : seen.flipped)
         FlipBit(field, bit);
@@ -97,6 +103,7 @@ struct Expected {
     std::size_t differingBits = 0;
     DataMark mark = DataMark::Normal;
     std::size_t dataBytes = 256;
+    std::vector<std::size_t> refuted = {};
 };
 
 struct CombineCase {
@@ -124,6 +131,7 @@ TEST_P(Combining, GivesTheBestEvidenceAndGoodOnlyWhereTheCrcHolds) {
     }
     EXPECT_EQ(evidence.differingBits, expected.differingBits);
     EXPECT_EQ(evidence.mark, expected.mark);
+    EXPECT_EQ(evidence.refuted, expected.refuted);
     ASSERT_EQ(evidence.data.size(), expected.dataBytes);
     if (evidence.Good()) {
         std::vector<std::uint8_t> field = evidence.data;
@@ -139,6 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CombineCase{
             "FirstCleanSightingWins", {{.flipped = {5}}, {}, {}}, {SectorVerdict::Clean, {1}}},
+        CombineCase{
+            "GarbageWhoseCrcHeldRefutedByReadsThatAgree",
+            {{.garbage = 777},
+             {.flipped = {10}, .margins = {{10, 20}}},
+             {.flipped = {900}, .margins = {{900, 30}}}},
+            {SectorVerdict::Combined, {1, 2}, std::nullopt, {}, 2, DataMark::Normal, 256, {0}}},
+        CombineCase{"NextCleanReadTakenAfterARefutedOne",
+                    {{.garbage = 777}, {}, {.flipped = {900}, .margins = {{900, 30}}}},
+                    {SectorVerdict::Clean, {1}, std::nullopt, {}, 0, DataMark::Normal, 256, {0}}},
+        CombineCase{"CleanReadStandsAgainstGarbageThatAgreesWithNothing",
+                    {{}, {.flipped = WeakBits(0, 2048, 0)}, {.flipped = WeakBits(0, 2048, 1)}},
+                    {SectorVerdict::Clean, {0}}},
         CombineCase{
             "VoteWeighsEachBitByItsMargin",
             // Each read is wrong once, less clearly than the other read is right.
@@ -194,10 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {.flipped = WeakBits(800, 848, 1), .margins = Margins(800, 848, 40)},
                      {.flipped = WeakBits(800, 848, 2), .margins = Margins(800, 848, 40)}},
                     {SectorVerdict::Weak, {0, 1, 2}, std::nullopt, {}, 48}},
-        CombineCase{"UnseenBitsAreNoDifference",
+        CombineCase{"ReadAlikeWhereUnseenIsNoDifference",
                     {{.flipped = {800, 801}, .margins = Margins(800, 802, 0)},
                      {.flipped = {800, 801}, .margins = Margins(800, 802, 0)}},
                     {SectorVerdict::Unreadable, {0, 1}}},
+        CombineCase{"ReadDifferentlyWhereUnseenIsWeak",
+                    // Where the clock slipped over a weak spot in every read.
+                    {{.flipped = {800, 801}, .margins = Margins(800, 802, 0)},
+                     {.flipped = {800}, .margins = Margins(800, 802, 0)}},
+                    {SectorVerdict::Weak, {0, 1}, std::nullopt, {}, 1}},
         CombineCase{"ACaptureEndingInsideTheFieldVotesOnWhatItHolds",
                     {{.flipped = {50}, .margins = {{50, 10}, {1500, 30}}, .heldBytes = 258},
                      {.flipped = {1500}, .margins = {{1500, 20}}, .heldBytes = 257},

@@ -245,16 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{6, SectorVerdict::Combined, {0, 1, 2, 3}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Jitter of growing strength over every eighth track of the Greaseweazle file, read for 1, 2
+// Jitter of growing strength over every sixteenth track of the FluxEngine file, read for 1, 2
 // and 4 revolutions: the sectors the field's way recovers and those we recover, by how. Ours
-// are never fewer, and none is wrong.
+// are never fewer, and none is wrong. (worn_flux_bench does every track of many more copies.)
 TEST(WornFlux, JitterCostsFewerSectorsCombinedThanTheFieldsWay) {
     std::printf("jitter (cell)  revs  field's way  ours: clean combined mended\n");
     for (double sigma : {0.11, 0.125, 0.14})
         for (int revolutions : {1, 2, 4}) {
             int field = 0;
             int counts[6] = {};
-            for (int track = 0; track < 160; track += 8) {
+            for (int track = 0; track < 160; track += 16) {
                 const std::vector<MfmTrackReading> readings = Readings({FluxEngine(
                     track, revolutions, {Jitter(sigma, std::uint64_t(track + revolutions))})});
                 for (int sector = 1; sector <= 16; ++sector) {
