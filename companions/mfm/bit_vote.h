@@ -13,7 +13,7 @@ struct BitSureness {
     // one clear read, 0 for a tie or a bit nobody saw.
     int lead = 0;
     // The reads that saw the bit (a margin above 0) where none saw it the other way; 0 where
-    // reads differ.
+    // reads saw it both ways.
     int agreeing = 0;
 };
 

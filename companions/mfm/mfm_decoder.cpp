@@ -78,6 +78,8 @@ void ReadData(const MfmCells& cells, const FoundMark& mark, SectorSighting& sigh
     const std::vector<ClockSlip> slips = FindClockSlips(cells, body, body + fieldCells);
     // Each bit from the cell the disk holds it in, the clock's slips undone; its byte is there
     // when its last cell is.
+    sighting.data.reserve(size + kCrcBytes);
+    sighting.bitMargins.reserve(fieldCells / 2);
     for (std::size_t bit = 0; 2 * bit < fieldCells; ++bit) {
         const CountedCell at = CellAsCounted(slips, body + 2 * bit + 1);
         if (at.cell >= cells.bits.size())

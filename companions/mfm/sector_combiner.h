@@ -20,7 +20,7 @@ std::vector<SectorSighting> SightingsOf(std::span<const MfmTrackReading> reading
 //    each bit weighted by its margin (bit_vote.h), and the CRC tried on the vote: Combined;
 // 3. the vote with the one bit flipped that makes its CRC hold, where its sureness points at
 //    that bit (single_bit_mend.h); then the same for each whole voter alone: Mended;
-// 4. the vote's bytes, good or not: Weak where voters saw bits both ways, Unreadable where they
+// 4. the vote's bytes, good or not: Weak where voters read bits both ways, Unreadable where they
 //    never did or there was one; NoData where no sighting had a data field.
 // A good verdict is checked once more over exactly the bytes it returns.
 SectorEvidence CombineSightings(std::span<const SectorSighting> sightings);

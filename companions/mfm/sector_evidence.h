@@ -10,10 +10,10 @@
 
 // What all the sightings of one sector (sector_combiner.h) come to.
 enum class SectorVerdict {
-    Clean,      // one sighting's CRC held: its bytes
+    Clean,      // one sighting's CRC held, and the others don't refute it: its bytes
     Combined,   // no sighting's CRC held, the vote's did
     Mended,     // one bit flipped, of the vote or of one sighting, and the CRC held
-    Weak,       // no CRC held, and reads saw bits of the field both ways: the vote's bytes
+    Weak,       // no CRC held, and reads read bits of the field both ways: the vote's bytes
     Unreadable, // no CRC held, and the reads never differed (or there was one): the vote's bytes
     NoData,     // no sighting had a data field
 };
