@@ -1,6 +1,7 @@
 #include "mfm_decoder.h"
 
 #include "clock_recovery.h"
+#include "clock_slips.h"
 #include "crc16_ccitt.h"
 #include "mark_search.h"
 
@@ -58,13 +59,6 @@ std::uint8_t Margin(const MfmCells& cells, std::size_t cell) {
     return std::uint8_t(128 - std::min(std::max({here, before, after}), 128));
 }
 
-std::vector<std::uint8_t> BitMargins(const MfmCells& cells, std::size_t cell, std::size_t bits) {
-    std::vector<std::uint8_t> margins(bits);
-    for (std::size_t bit = 0; bit < bits; ++bit)
-        margins[bit] = Margin(cells, cell + 2 * bit + 1);
-    return margins;
-}
-
 SectorSighting ReadId(const TrackFlux& flux, const MfmCells& cells, std::size_t syncCell) {
     const auto body = BytesAt(cells, syncCell + kBodyAt, kIdBytes + kCrcBytes);
     SectorSighting sighting{.id = {body[0], body[1], body[2], body[3]},
@@ -80,10 +74,24 @@ void ReadData(const MfmCells& cells, const FoundMark& mark, SectorSighting& sigh
     sighting.dataTicks = TickOfCell(cells, mark.syncCell);
     const std::size_t body = mark.syncCell + kBodyAt;
     const std::size_t size = std::size_t(SectorBytes(sighting.id.sizeCode));
-    const std::size_t present =
-        std::min(size + kCrcBytes, (cells.bits.size() - body) / kCellsPerByte);
-    sighting.data = BytesAt(cells, body, present);
-    sighting.bitMargins = BitMargins(cells, body, present * 8);
+    const std::size_t fieldCells = (size + kCrcBytes) * kCellsPerByte;
+    const std::vector<ClockSlip> slips = FindClockSlips(cells, body, body + fieldCells);
+    // Each bit from the cell the disk holds it in, the clock's slips undone; its byte is there
+    // when its last cell is.
+    sighting.data.reserve(size + kCrcBytes);
+    sighting.bitMargins.reserve(fieldCells / 2);
+    for (std::size_t bit = 0; 2 * bit < fieldCells; ++bit) {
+        const CountedCell at = CellAsCounted(slips, body + 2 * bit + 1);
+        if (at.cell >= cells.bits.size())
+            break;
+        if (bit % 8 == 0)
+            sighting.data.push_back(0);
+        sighting.data.back() = std::uint8_t(sighting.data.back() << 1 | cells.bits[at.cell]);
+        sighting.bitMargins.push_back(at.inSlip ? 0 : Margin(cells, at.cell));
+    }
+    const std::size_t present = sighting.bitMargins.size() / 8;
+    sighting.data.resize(present);
+    sighting.bitMargins.resize(present * 8);
     if (present == size + kCrcBytes) {
         sighting.recordedCrc = StoredCrc(std::span(sighting.data).subspan(size));
         sighting.dataCrcGood =

@@ -21,5 +21,7 @@ struct MfmTrackReading {
 // gap there is 22 + 12 bytes. Another ID first, or no data mark in time, is an ID without data.
 // An ID whose CRC fails still owns its data field, read at its N. An ID cut off by the end of
 // the capture is left out. The clock recovery (clock_recovery.h) tolerates a transition one
-// cell after another, as FluxEngine writes where a CRC meets the gap after it.
+// cell after another, as FluxEngine writes where a CRC meets the gap after it. A data field's
+// bits after a stretch where the clock lost count of its cells are read where the timing puts
+// them (clock_slips.h).
 MfmTrackReading DecodeMfm(const TrackFlux& flux, std::uint32_t dataBitsPerSecond);

@@ -10,9 +10,12 @@
 //
 // For a later step that combines the sightings of one sector bit by bit:
 // - `data` and `bitMargins` start at the first data bit after the data mark, whatever the
-//   clock did before, so bit k of two sightings of one sector is the same bit on the disk -
-//   unless the clock slipped a whole cell inside the field (a weak spot, a long dropout). A slip
-//   shows as low margins where it happened, and every bit after it is shifted.
+//   clock did before, so bit k of two sightings of one sector is the same bit on the disk. Where
+//   the clock lost count of the cells inside the field (a weak spot, a dropout) and the timing
+//   on either side tells by how many (clock_slips.h), the bits after the slip are read from the
+//   cells the disk holds them in, and the bits of the stretch where it slipped have margin 0. A
+//   slip the timing can't measure (two close together) shifts every bit after it, with low
+//   margins where it happened.
 // - A bit's margin (0..128) is how far, in 1/256 of a cell, the transition that decided it lay
 //   from the edge of the cell it was put in, the nearest neighbouring transition leaning towards
 //   the bit included: 128 clear, near 0 as good as a coin toss. Margins compare across

@@ -1,5 +1,7 @@
 #include "flux_damage.h"
 
+#include "revolutions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -155,4 +157,54 @@ TrackFlux WithDataBitsFlipped(const TrackFlux& flux, RecordCells field,
 TrackFlux WithoutSync(const TrackFlux& flux, RecordCells record) {
     const std::uint8_t syncs[] = {0xA1, 0xA1, 0xA1};
     return WithCells(flux, record, 0, MfmCellsOf(syncs, false));
+}
+
+namespace {
+
+constexpr std::size_t kCellsBeforeData = 4 * 16; // the syncs and mark
+
+// The centre of a record's cell, as RecordCells places them.
+double CentreOf(RecordCells record, std::size_t cell) {
+    return double(record.firstTransition) + (double(cell) - 1) * record.cellTicks;
+}
+
+// Where the data field's byte `byte` begins: half a cell before the centre of its first cell.
+std::uint64_t DataByteStart(RecordCells field, std::size_t byte) {
+    return std::uint64_t(
+        std::llround(CentreOf(field, kCellsBeforeData + 16 * byte) - field.cellTicks / 2));
+}
+
+} // namespace
+
+TrackFlux WithWeakBytes(const TrackFlux& flux, RecordCells field, std::size_t first,
+                        std::size_t count, std::uint64_t seed) {
+    return WithWeakSpot(flux, DataByteStart(field, first), DataByteStart(field, first + count),
+                        std::uint32_t(std::llround(0.75 * field.cellTicks)),
+                        std::uint32_t(std::llround(4.5 * field.cellTicks)), seed);
+}
+
+TrackFlux WithDropout(const TrackFlux& flux, RecordCells field, std::size_t first,
+                      std::size_t count) {
+    const std::uint64_t from = DataByteStart(field, first);
+    const std::uint64_t to = DataByteStart(field, first + count);
+    const auto beyond = std::uint32_t(to - from + 1);
+    return WithWeakSpot(flux, from, to, beyond, beyond, 0);
+}
+
+TrackFlux WithTransitionMoved(const TrackFlux& flux, RecordCells field, std::size_t bit,
+                              double cells) {
+    const double centre = CentreOf(field, kCellsBeforeData + 2 * bit + 1);
+    std::vector<std::uint64_t> at = Transitions(flux);
+    const auto nearest = std::min_element(at.begin(), at.end(), [&](auto a, auto b) {
+        return std::abs(double(a) - centre) < std::abs(double(b) - centre);
+    });
+    *nearest = std::uint64_t(std::llround(double(*nearest) + cells * field.cellTicks));
+    return WithTransitions(flux, at);
+}
+
+TrackFlux Repeated(const TrackFlux& revolutions, int times) {
+    TrackFlux repeated = revolutions;
+    for (int turn = 1; turn < times; ++turn)
+        AppendRevolutions(repeated, revolutions);
+    return repeated;
 }

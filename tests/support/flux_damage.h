@@ -50,3 +50,22 @@ TrackFlux WithDataBitsFlipped(const TrackFlux& flux, RecordCells field,
 
 // The record's three A1 syncs written with their clocks: no controller finds its mark.
 TrackFlux WithoutSync(const TrackFlux& flux, RecordCells record);
+
+// A weak spot over the data field's bytes `first` to `first + count` (numbered from its first
+// data byte): WithWeakSpot's random transitions, 3/4 of a cell to 4 1/2 cells apart.
+TrackFlux WithWeakBytes(const TrackFlux& flux, RecordCells field, std::size_t first,
+                        std::size_t count, std::uint64_t seed);
+
+// A dropout over the data field's bytes `first` to `first + count`: no transitions at all.
+TrackFlux WithDropout(const TrackFlux& flux, RecordCells field, std::size_t first,
+                      std::size_t count);
+
+// The transition nearest the centre of the data field's bit `bit` (its data cell) moved by
+// `cells` cells, as a worn medium shifts one peak.
+TrackFlux WithTransitionMoved(const TrackFlux& flux, RecordCells field, std::size_t bit,
+                              double cells);
+
+// A capture of whole revolutions from an index (an SCP file's, our encoder's) turned `times`
+// times over, as a longer read of the same disk gives it. Each revolution can then be damaged on
+// its own.
+TrackFlux Repeated(const TrackFlux& revolutions, int times);
