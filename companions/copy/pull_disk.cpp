@@ -130,6 +130,10 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
     std::vector<std::uint8_t> disk(geometry.geometry.ImageSize());
     std::optional<SecondPass> second = SecondPass::Begin(drive, request, target.Earlier(), *rate,
                                                          geometry, first.data, observer);
+    if (second) {
+        // A drive that reads flux adds what the earlier pass kept of the disk to what it reads.
+        drive.UseEarlierFlux(FluxFilePath(target.Path()));
+    }
 
     PullSummary summary;
     summary.geometry = geometry.geometry;

@@ -169,9 +169,13 @@ void SecondPass::Merge(int logicalTrack, TrackData& fresh) {
         } else if (readBefore) {
             std::ranges::copy(SectorOf(before, sector), now.begin());
             status = SectorStatus::Ok;
+            fresh.recovery[std::size_t(sector - 1)] = {}; // as the earlier pass read it
         } else {
-            // Whatever a bad read brought stays out of the image.
-            std::ranges::fill(now, std::uint8_t{0});
+            // Whatever a bad read brought stays out of the image, but for a weak sector's
+            // likeliest bytes.
+            if (fresh.recovery[std::size_t(sector - 1)].kind != SectorRecovery::Kind::Weak) {
+                std::ranges::fill(now, std::uint8_t{0});
+            }
             ++report_.remaining;
         }
     }

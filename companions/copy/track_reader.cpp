@@ -46,8 +46,10 @@ TrackReader::Result TrackReader::Read(TrackPosition position, int physicalCylind
         ReadPass(position, physicalCylinder, result.data);
         ++result.reads;
     }
+    // A weak sector keeps its likeliest bytes: the revolutions did not agree on what it holds.
     for (int sector = 1; sector <= kSectorsPerTrack; ++sector) {
-        if (result.data.status[sector - 1] != SectorStatus::Ok) {
+        if (result.data.status[sector - 1] != SectorStatus::Ok &&
+            result.data.recovery[sector - 1].kind != SectorRecovery::Kind::Weak) {
             std::ranges::fill(result.data.Sector(sector), std::uint8_t{0});
         }
     }
@@ -101,14 +103,17 @@ std::vector<HeadConvention> ConventionsThatFound(HeadConvention first,
 
 namespace {
 
-// Of two good reads of a sector, one read whole is the surer than one put together or mended.
+// Of two good reads of a sector, one read whole is the surer than one put together or mended;
+// of two bad ones, the one more revolutions speak for.
 bool Better(const TrackData& fresh, const TrackData& merged, int index) {
     if (Rank(fresh.status[index]) != Rank(merged.status[index])) {
         return Rank(fresh.status[index]) > Rank(merged.status[index]);
     }
-    return fresh.status[index] == SectorStatus::Ok &&
-           fresh.recovery[index].kind == SectorRecovery::Kind::Read &&
-           merged.recovery[index].kind != SectorRecovery::Kind::Read;
+    if (fresh.status[index] == SectorStatus::Ok) {
+        return fresh.recovery[index].kind == SectorRecovery::Kind::Read &&
+               merged.recovery[index].kind != SectorRecovery::Kind::Read;
+    }
+    return fresh.recovery[index].revolutions > merged.recovery[index].revolutions;
 }
 
 } // namespace

@@ -141,4 +141,8 @@ public:
     // flux, as a flux file's tracks, since the drive was opened, the disk changed or the flux
     // was last taken. None for a drive that gives no flux worth keeping.
     virtual std::optional<ScpImage> TakeFlux() { return std::nullopt; }
+    // The flux file an earlier pull of the disk in the drive left, for a drive that reads flux
+    // to combine with what it reads now (a second pass). Ignored by the others, and where the
+    // file can't be read.
+    virtual void UseEarlierFlux(const std::string& /*path*/) {}
 };

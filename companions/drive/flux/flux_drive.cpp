@@ -2,6 +2,7 @@
 
 #include "flux_drive_messages.h"
 #include "mfm_encoder.h"
+#include "read_regular_file.h"
 #include "track_layout.h"
 #include "track_sectors.h"
 #include "turn_of_a_capture.h"
@@ -119,7 +120,46 @@ TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
     if (!capture.kept) {
         KeepPartOfATurn(capture, reading, rate);
     }
-    return TrDosSectorsOf(reading, address);
+    std::vector<MfmTrackReading>& readings =
+        ReadingsOf(address.physicalCylinder, address.side, rate);
+    if (!capture.combined) {
+        capture.combined = true;
+        readings.push_back(reading);
+    }
+    TrackData track = TrDosSectorsOf(readings, address);
+    const bool whole = std::ranges::all_of(track.recovery, [](const SectorRecovery& how) {
+        return how.kind == SectorRecovery::Kind::Read;
+    }) && track.GoodSectors() == kSectorsPerTrack;
+    if (whole) {
+        Forget(address.physicalCylinder, address.side);
+    }
+    return track;
+}
+
+std::vector<MfmTrackReading>& FluxDrive::ReadingsOf(int cylinder, int side, DataRate rate) {
+    const int track = cylinder * 2 + side;
+    std::vector<MfmTrackReading>& readings = readings_[track];
+    if (earlier_ && track < kScpTracks && std::ranges::find(earlierTaken_, track) == earlierTaken_.end()) {
+        earlierTaken_.push_back(track);
+        if (const auto flux = ReadScpTrack(earlierFlux_, *earlier_, track)) {
+            readings.push_back(DecodeMfm(*flux, DataBitsPerSecond(rate)));
+        }
+    }
+    return readings;
+}
+
+void FluxDrive::Forget(int cylinder, int side) { readings_.erase(cylinder * 2 + side); }
+
+void FluxDrive::UseEarlierFlux(const std::string& path) {
+    auto bytes = ReadRegularFile(path, std::size_t(1) << 30);
+    if (!bytes) {
+        return; // none, or none to be had: the pass reads on its own
+    }
+    auto checked = CheckScp(*bytes);
+    if (auto* contents = std::get_if<ScpContents>(&checked)) {
+        earlierFlux_ = std::move(*bytes);
+        earlier_ = std::move(*contents);
+    }
 }
 
 void FluxDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
@@ -166,6 +206,7 @@ void FluxDrive::WriteRevolution(int cylinder, int side, DataRate rate,
     if (capture_ && capture_->cylinder == cylinder && capture_->side == side) {
         capture_.reset(); // what was read of the track is gone
     }
+    Forget(cylinder, side);
     device_->Write(cylinder, side, flux);
 }
 
@@ -198,6 +239,10 @@ DiskChange FluxDrive::CheckDiskChange() {
         // What was read belongs to the disk taken out.
         capture_.reset();
         kept_.Clear();
+        readings_.clear();
+        earlier_.reset();
+        earlierFlux_.clear();
+        earlierTaken_.clear();
     }
     return change;
 }

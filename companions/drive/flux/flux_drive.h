@@ -4,9 +4,11 @@
 #include "flux_device.h"
 #include "kept_flux.h"
 #include "mfm_decoder.h"
+#include "scp_reader.h"
 
 #include <map>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     DiskChange CheckDiskChange() override;
     std::chrono::milliseconds DiskChangeInterval() const override;
     std::optional<ScpImage> TakeFlux() override;
+    // The flux file an earlier pull of this disk left: its revolutions of a track join what this
+    // drive reads of it, so a second pass combines the sightings of both.
+    void UseEarlierFlux(const std::string& path) override;
     std::string Description() const override { return device_->Description(); }
     int CylindersReachable() const override { return device_->Cylinders(); }
 
@@ -49,7 +54,8 @@ private:
         TrackFlux flux;
         bool answered = false; // a ReadTrack took it: the next one reads anew
         std::map<DataRate, MfmTrackReading> decoded;
-        bool kept = false; // in the flux kept for the file
+        bool kept = false;     // in the flux kept for the file
+        bool combined = false; // among the readings of its track
     };
     // A format waiting for the write that fills its sectors: the two are one revolution.
     struct PendingFormat {
@@ -68,8 +74,17 @@ private:
                          std::span<const std::uint8_t, kTrackSize> data);
     void FormatPending();
 
+    // The readings of a track to combine: every capture that answered for it, and the earlier
+    // pull's revolutions of it. Forgotten once a track reads whole, or is written.
+    std::vector<MfmTrackReading>& ReadingsOf(int cylinder, int side, DataRate rate);
+    void Forget(int cylinder, int side);
+
     std::unique_ptr<FluxDevice> device_;
     std::optional<Capture> capture_;
     std::optional<PendingFormat> pending_;
     KeptFlux kept_;
+    std::map<int, std::vector<MfmTrackReading>> readings_; // by track: cylinder * 2 + side
+    std::vector<std::uint8_t> earlierFlux_;
+    std::optional<ScpContents> earlier_;
+    std::vector<int> earlierTaken_; // the tracks whose earlier revolutions joined their readings
 };

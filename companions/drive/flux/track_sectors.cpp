@@ -1,53 +1,58 @@
 #include "track_sectors.h"
 
+#include "sector_combiner.h"
+
 #include <algorithm>
 #include <set>
 
 namespace {
 
-bool IsTrDosSector(const MfmSectorId& id, const TrackAddress& address) {
-    return id.cylinder == address.idCylinder && id.head == address.idHead &&
-           id.sizeCode == kTrDosSizeCode && id.sector >= 1 && id.sector <= kSectorsPerTrack;
-}
-
-// How good a sighting's data is for the controller: good, then a CRC error, then none.
-SectorStatus StatusOf(const SectorSighting& sighting) {
-    if (sighting.dataMark == DataMark::None || sighting.data.size() < std::size_t(kSectorSize)) {
-        return SectorStatus::NotFound;
+// A controller's answer for one sector from all the evidence its sightings give.
+void Answer(const SectorEvidence& evidence, int number, TrackData& track) {
+    const std::size_t index = std::size_t(number - 1);
+    SectorRecovery& how = track.recovery[index];
+    how.revolutions = int(std::max<std::size_t>(evidence.sightings.size(), 1));
+    switch (evidence.verdict) {
+    case SectorVerdict::Clean:
+        how.kind = SectorRecovery::Kind::Read;
+        how.revolutions = 1;
+        break;
+    case SectorVerdict::Combined:
+        how.kind = SectorRecovery::Kind::Combined;
+        break;
+    case SectorVerdict::Mended:
+        how.kind = SectorRecovery::Kind::Mended;
+        how.mendedBit = evidence.mend ? int(evidence.mend->bit) : -1;
+        break;
+    case SectorVerdict::Weak:
+        how.kind = SectorRecovery::Kind::Weak;
+        break;
+    case SectorVerdict::Unreadable:
+    case SectorVerdict::NoData:
+        break;
     }
-    return sighting.dataCrcGood ? SectorStatus::Ok : SectorStatus::CrcError;
-}
-
-int Rank(SectorStatus status) {
-    switch (status) {
-    case SectorStatus::Ok:
-        return 3;
-    case SectorStatus::CrcError:
-        return 2;
-    case SectorStatus::Failed:
-        return 1;
-    case SectorStatus::NotFound:
-        return 0;
+    if (evidence.verdict == SectorVerdict::NoData) {
+        track.status[index] = SectorStatus::NotFound;
+        return;
     }
-    return 0;
+    track.status[index] = evidence.Good() ? SectorStatus::Ok : SectorStatus::CrcError;
+    const std::size_t bytes = std::min<std::size_t>(evidence.data.size(), kSectorSize);
+    std::copy_n(evidence.data.begin(), bytes, track.Sector(number).begin());
 }
 
 } // namespace
 
-TrackData TrDosSectorsOf(const MfmTrackReading& reading, const TrackAddress& address) {
+TrackData TrDosSectorsOf(std::span<const MfmTrackReading> readings,
+                         const TrackAddress& address) {
     TrackData track;
     track.status.fill(SectorStatus::NotFound);
-    for (const SectorSighting& sighting : reading.sectors) {
-        if (!sighting.idCrcGood || !IsTrDosSector(sighting.id, address)) {
-            continue;
+    for (int number = 1; number <= kSectorsPerTrack; ++number) {
+        const MfmSectorId id{std::uint8_t(address.idCylinder), std::uint8_t(address.idHead),
+                             std::uint8_t(number), std::uint8_t(kTrDosSizeCode)};
+        const std::vector<SectorSighting> sightings = SightingsOf(readings, id);
+        if (!sightings.empty()) {
+            Answer(CombineSightings(sightings), number, track);
         }
-        const int number = sighting.id.sector;
-        const SectorStatus status = StatusOf(sighting);
-        if (Rank(status) <= Rank(track.status[std::size_t(number - 1)])) {
-            continue;
-        }
-        track.status[std::size_t(number - 1)] = status;
-        std::copy_n(sighting.data.begin(), kSectorSize, track.Sector(number).begin());
     }
     return track;
 }

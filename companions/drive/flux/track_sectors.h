@@ -8,12 +8,13 @@
 #include <span>
 #include <vector>
 
-// What a floppy controller would have made of a track, from every sighting of its records in
-// a capture: for each of the sectors 1..16 with the address's ID cylinder and head byte and
-// TR-DOS's size code, the best any sighting gives. Good data only where the data CRC held
-// over exactly these bytes; then data whose CRC failed; then nothing (no ID, or no data field
-// after it).
-TrackData TrDosSectorsOf(const MfmTrackReading& reading, const TrackAddress& address);
+// What a floppy controller would have made of a track, and more, from every sighting of its
+// records in every capture of it given: for each of the sectors 1..16 with the address's ID
+// cylinder and head byte and TR-DOS's size code, the best evidence they give together
+// (sector_combiner.h), and how it came (TrackData::recovery). Good data only where the data CRC
+// holds over exactly these bytes; then the likeliest bytes of a sector whose CRC never held;
+// then nothing (no ID, or no data field after it).
+TrackData TrDosSectorsOf(std::span<const MfmTrackReading> readings, const TrackAddress& address);
 
 // The first sector header with a good CRC in the capture, whatever it says (READ ID).
 std::optional<SectorId> FirstHeaderOf(const MfmTrackReading& reading);

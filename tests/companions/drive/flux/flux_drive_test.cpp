@@ -94,25 +94,35 @@ RecordCells DataFieldOf(const TrackFlux& revolution, int sector) {
     throw std::logic_error("no such sector");
 }
 
-// One wrong bit in a sector's data field, its CRC as recorded: the sector is unreadable and
-// zero-filled, named; every other sector reads; nothing wrong is taken for good.
-TEST(DamagedFlux, ABitFlippedUnderItsCrcLeavesTheSectorUnreadable) {
+// One wrong bit in a sector's data field, its CRC as recorded, in every revolution: no read of
+// it is whole, but the reads agree on every other bit, and the one bit that makes the CRC hold
+// is mended: the sector is good, said to be mended, and the image as it was written. Two wrong
+// bits are never mended: that sector stays unreadable and zero-filled.
+TEST(DamagedFlux, OneBitFlippedUnderItsCrcIsMendedAndTwoAreNot) {
     const ScpImage image = ReadFixture("random-disk.gw.scp");
     auto device = DiskOf(image);
-    const TrackFlux& track = *device->Track(3, 1);
-    const auto sighting = DecodeMfm(track, 250'000).sectors[4]; // sector 5
-    ASSERT_EQ(sighting.id.sector, 5);
-    device->SetTrack(3, 1,
-                     WithDataBitsFlipped(track, DataFieldOf(track, 5), sighting.data,
-                                         sighting.recordedCrc, 0xFB, {100}));
+    for (const auto& [cylinder, bits] :
+         std::vector<std::pair<int, std::vector<std::size_t>>>{{3, {100}}, {4, {100, 900}}}) {
+        const TrackFlux& track = *device->Track(cylinder, 1);
+        const auto sighting = DecodeMfm(track, 250'000).sectors[4]; // sector 5
+        ASSERT_EQ(sighting.id.sector, 5);
+        device->SetTrack(cylinder, 1,
+                         WithDataBitsFlipped(track, DataFieldOf(track, 5), sighting.data,
+                                             sighting.recordedCrc, 0xFB, bits));
+    }
     const PullOutcome pulled = Pull(std::move(device));
 
+    ASSERT_EQ(pulled.summary.mended.size(), 1u);
+    EXPECT_EQ(pulled.summary.mended[0].track, (TrackPosition{3, 1}));
+    EXPECT_EQ(pulled.summary.mended[0].sector, 5);
+    EXPECT_EQ(pulled.summary.mended[0].how.kind, SectorRecovery::Kind::Mended);
+    EXPECT_EQ(pulled.summary.mended[0].how.mendedBit, 100);
     ASSERT_EQ(pulled.summary.unreadable.size(), 1u);
-    EXPECT_EQ(pulled.summary.unreadable[0].track, (TrackPosition{3, 1}));
+    EXPECT_EQ(pulled.summary.unreadable[0].track, (TrackPosition{4, 1}));
     EXPECT_EQ(pulled.summary.unreadable[0].sector, 5);
     EXPECT_EQ(pulled.summary.unreadable[0].status, SectorStatus::CrcError);
     EXPECT_EQ(pulled.image, WithZeroedSectors(ReadFileBytes(Fixture("random-disk.trd")),
-                                              kDefaultGeometry, {{3, 1, 5}}));
+                                              kDefaultGeometry, {{4, 1, 5}}));
 }
 
 TEST(DamagedFlux, ASectorWithoutItsDataMarkIsNotFound) {
@@ -243,8 +253,12 @@ TEST(KeptFlux, HoldsEveryRevolutionRead) {
 TEST(FastRead, ASoundDiskTakesATurnAndABitATrack) {
     auto device = DiskOf(ReadFixture("random-disk.fluxengine.scp"));
     RecordedFluxDevice& disk = *device;
-    const PullOutcome pulled = Pull(std::move(device));
-    EXPECT_TRUE(pulled.summary.unreadable.empty());
+    FluxDrive drive(std::move(device));
+    ScratchFolder folder;
+    CopyObserver observer;
+    const PullSummary summary =
+        PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
+    EXPECT_TRUE(summary.unreadable.empty());
     const double turns = double(disk.readTicks) / double(kScpTurn);
     EXPECT_LT(turns, 160 * 1.1 + 4); // the tracks, and the looks at track 0 and cylinder 80
     EXPECT_GT(turns, 160 * 1.05);
@@ -295,7 +309,7 @@ TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
     const TrackFlux& track = *worn->Track(20, 1);
     const auto sighting = DecodeMfm(track, 250'000).sectors[8];
     worn->SetTrack(20, 1, WithDataBitsFlipped(track, DataFieldOf(track, 9), sighting.data,
-                                              sighting.recordedCrc, 0xFB, {7}));
+                                              sighting.recordedCrc, 0xFB, {7, 300}));
     CopyObserver observer;
     {
         FluxDrive drive(std::move(worn));

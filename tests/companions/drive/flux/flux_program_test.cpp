@@ -282,4 +282,53 @@ TEST(FluxBoard, ASecondPassReadsOnlyTheWornTracksAgain) {
     EXPECT_GT(bothFlux.tracks[61]->indexes.size(), firstFlux.tracks[61]->indexes.size());
 }
 
+// Where a byte of a data field of a track in TR-DOS FORMAT's layout passes the head, in
+// seconds from the index: 32 µs a byte at 250 kbit/s.
+double DataByteAt(int slot, int byte) { return (22 + 378 * slot + 60 + byte) * 32e-6; }
+
+// A worn stretch inside one sector's data field, read differently every turn: no revolution
+// reads the sector whole, the board's revolutions are put together bit by bit, and the summary
+// says so; the image holds what was written.
+TEST(FluxBoard, AWornSectorIsPutTogetherFromSeveralRevolutions) {
+    const auto image = TestImage(kDefaultGeometry, 0x16, 17);
+    GreaseweazleEmulator board;
+    board.InsertDisk(DiskOfImage(image));
+    board.MakeWeak({20, 0}, DataByteAt(3, 100), DataByteAt(3, 104), 1.3e-6); // sector 10
+    ScratchFolder folder;
+    const ProgramResult run = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
+                                         {{"TRDOS_DRIVE_A", board.Path()}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), image);
+    EXPECT_TRUE(Says(run, "восстановлено 1")) << run.out;
+    EXPECT_TRUE(Says(run, "цилиндр 20, сторона 0, сектор 10, смещение в образе 0x28900: собран из"))
+        << run.out;
+}
+
+// A worn stretch read so differently every turn that no combining of the revolutions makes
+// its CRC hold: a weak sector, said as such, listed for the next pull as unreadable, and the
+// likeliest bytes kept in the image rather than zeros.
+TEST(FluxBoard, AWeakSectorIsSaidAndItsLikeliestBytesKept) {
+    const auto image = TestImage(kDefaultGeometry, 0x16, 17);
+    GreaseweazleEmulator board;
+    board.InsertDisk(DiskOfImage(image));
+    board.MakeWeak({20, 0}, DataByteAt(3, 100), DataByteAt(3, 110), 2.0e-6); // sector 10
+    ScratchFolder folder;
+    const ProgramResult run = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
+                                         {{"TRDOS_DRIVE_A", board.Path()}});
+
+    ASSERT_EQ(run.exitCode, 4) << run.out << run.err;
+    EXPECT_TRUE(Says(run, "сектор 10, смещение в образе 0x28900: ошибка CRC данных, слабый сектор"))
+        << run.out;
+    const auto pulled = ReadFileBytes(folder.Path("disk.trd"));
+    const std::size_t sector = 0x28900;
+    // Outside the worn bytes the vote holds what was written.
+    EXPECT_TRUE(std::equal(pulled.begin() + sector, pulled.begin() + sector + 90,
+                           image.begin() + sector));
+    EXPECT_FALSE(std::all_of(pulled.begin() + sector, pulled.begin() + sector + 256,
+                             [](std::uint8_t byte) { return byte == 0; }));
+    const auto list = ReadFileBytes(folder.Path("disk.trd.unread"));
+    EXPECT_NE(std::string(list.begin(), list.end()).find("\n40 10\n"), std::string::npos);
+}
+
 } // namespace
