@@ -2,11 +2,11 @@
 // machine has no floppy drive A and no stand-in was named.
 #include "child_program.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "scratch_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -44,11 +44,9 @@ struct NodeCase {
     const char* name;
     Node node;
     bool floppyDrive;
-
-    friend void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class HasFloppyDrive : public testing::TestWithParam<NodeCase> {};
+class HasFloppyDrive : public testing::TestWithParam<Named<NodeCase>> {};
 
 TEST_P(HasFloppyDrive, OnlyForABlockDeviceOfTheFloppyDriver) {
     const NodeCase& c = GetParam();
@@ -69,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NodeCase{"FloppyDriverMajor2", Node::FloppyBlockDevice, true},
                     NodeCase{"OtherDriversBlockDevice", Node::LoopBlockDevice, false},
                     NodeCase{"LinkToTheFloppyDevice", Node::LinkToFloppy, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A build folder whose "front end" prints the drive A it was given.
 std::string FakeBuild(const ScratchFolder& folder) {
