@@ -1,12 +1,9 @@
 // Disks formatted past the 80 cylinders their type says, as magazines and demos made them for
 // the space: their files on cylinders 80-83 are read whole, into an image of as many cylinders.
-#include "child_program.h"
-#include "companion_paths.h"
 #include "disk_files.h"
-#include "edsk_writer.h"
 #include "file_bytes.h"
-#include "scratch_folder.h"
 #include "scl_format.h"
+#include "whole_program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +18,14 @@ bool Says(const ProgramResult& run, const std::string& text) {
     return run.out.find(text) != std::string::npos;
 }
 
-TEST(LongDisk, FilesPastCylinder80AreReadWholeIntoAnImageOfTheDisksLength) {
-    ScratchFolder folder;
+using LongDisk = WholeProgramTest;
+
+TEST_F(LongDisk, FilesPastCylinder80AreReadWholeIntoAnImageOfTheDisksLength) {
     const auto trd = TrdWithFiles(kDiskOf82);
     ASSERT_EQ(trd.size(), std::size_t(82 * 2 * kTrackSize));
-    WriteEdskDisk(folder.Path("disk.dsk"), {.geometry{82, 2}}, trd);
+    MakeDisk({.geometry{82, 2}}, trd);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"));
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), trd);
@@ -38,13 +35,11 @@ TEST(LongDisk, FilesPastCylinder80AreReadWholeIntoAnImageOfTheDisksLength) {
 }
 
 // An SCL holds the files whatever the disk's length.
-TEST(LongDisk, AnSclOfItHoldsTheFilePastCylinder80Whole) {
-    ScratchFolder folder;
+TEST_F(LongDisk, AnSclOfItHoldsTheFilePastCylinder80Whole) {
     const auto trd = TrdWithFiles(kDiskOf82);
-    WriteEdskDisk(folder.Path("disk.dsk"), {.geometry{82, 2}}, trd);
+    MakeDisk({.geometry{82, 2}}, trd);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.scl")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.scl"));
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const auto scl = ReadFileBytes(folder.Path("out.scl"));
@@ -60,14 +55,12 @@ TEST(LongDisk, AnSclOfItHoldsTheFilePastCylinder80Whole) {
 // A disk whose catalogue points past what its tracks hold (an image cut at 80 cylinders by
 // whoever made it, written back): the cylinders the files need are read all the same, and
 // what is not there is unreadable, named by the file it cost.
-TEST(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
-    ScratchFolder folder;
+TEST_F(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
     auto trd = TrdWithFiles(kDiskOf82);
     const std::vector<std::uint8_t> cut(trd.begin(), trd.begin() + 80 * 2 * kTrackSize);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, cut);
+    MakeDisk({}, cut);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"));
 
     EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
     std::fill(trd.begin() + 80 * 2 * kTrackSize, trd.end(), 0);
