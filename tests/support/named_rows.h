@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,18 +12,18 @@
 // test is then named after its row, and test lists and failures show that name instead of the
 // row's bytes. The rows themselves are written as plain Row values.
 template <typename Row>
-concept RowWithName = requires(const Row& row) { std::string_view(row.name); };
+concept RowWithName = requires(const Row& row) {
+    std::string_view(row.name);
+};
 
-template <RowWithName Row>
-struct Named : Row {
+template <RowWithName Row> struct Named : Row {
     Named(Row row) : Row(std::move(row)) {}
 
     friend void PrintTo(const Named& row, std::ostream* os) { *os << row.name; }
 };
 
 // Rows kept in a vector, for testing::ValuesIn.
-template <RowWithName Row>
-std::vector<Named<Row>> NamedRows(const std::vector<Row>& rows) {
+template <RowWithName Row> std::vector<Named<Row>> NamedRows(const std::vector<Row>& rows) {
     return {rows.begin(), rows.end()};
 }
 
