@@ -52,7 +52,8 @@ TEST_P(BlankDisk, IsFormattedAtATrDosRate) {
     WriteFileBytes(folder.Path("in.trd"), trd);
     WriteBlankEdsk(folder.Path("disk.dsk"));
 
-    const ProgramResult push = Push(folder.Path("disk.dsk"), "0", c.askedRate, folder.Path("in.trd"));
+    const ProgramResult push =
+        Push(folder.Path("disk.dsk"), "0", c.askedRate, folder.Path("in.trd"));
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
     EXPECT_NE(push.out.find(c.says), std::string::npos) << push.out;
 
@@ -82,7 +83,8 @@ TEST(PushProgram, PcDiskIsSaidToBeOneAndFormattedForTrDos) {
     ScratchFolder folder;
     const auto trd = TestImage(kDefaultGeometry, 48);
     WriteFileBytes(folder.Path("in.trd"), trd);
-    WriteEdskDisk(folder.Path("disk.dsk"), {.pcSectorsPerTrack = 9}, TestImage(kDefaultGeometry, 49));
+    WriteEdskDisk(folder.Path("disk.dsk"), {.pcSectorsPerTrack = 9},
+                  TestImage(kDefaultGeometry, 49));
 
     const ProgramResult push = Push(folder.Path("disk.dsk"), "0", "0", folder.Path("in.trd"));
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;

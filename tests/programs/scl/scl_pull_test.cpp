@@ -81,9 +81,10 @@ TEST_P(SclRoundTrip, PulledIntoSclAndPushedBackKeepsEveryFileByteForByte) {
 }
 
 // Any letter case of the extension makes an SCL.
-INSTANTIATE_TEST_SUITE_P(Table, SclRoundTrip,
-                         testing::Values("disk.scl", "DISK.SCL", "Disk.Scl"),
-                         [](const auto& info) { return std::string(info.param).replace(4, 1, "_"); });
+INSTANTIATE_TEST_SUITE_P(Table, SclRoundTrip, testing::Values("disk.scl", "DISK.SCL", "Disk.Scl"),
+                         [](const auto& info) {
+                             return std::string(info.param).replace(4, 1, "_");
+                         });
 
 // --- pullimg.exe refuses a disk no SCL can hold, and keeps the older .scl --------------------
 

@@ -241,7 +241,8 @@ TEST_F(SecondPassProgram, CancelledSecondPassLeavesImageAndListAsTheyWere) {
     const auto list = ReadFileBytes(List());
 
     // The same worn disk: every listed track costs many slow reads.
-    ChildProgram pull(kPullimg, {"A", "0", "0", Image()}, DriveA({{"TRDOS_STANDIN_TRACK_DELAY_MS", "40"}}));
+    ChildProgram pull(kPullimg, {"A", "0", "0", Image()},
+                      DriveA({{"TRDOS_STANDIN_TRACK_DELAY_MS", "40"}}));
     ASSERT_TRUE(pull.WaitForOutput("Второй проход: диск тот же", 30s));
     pull.Signal(SIGTERM);
     const ProgramResult run = pull.Wait();
