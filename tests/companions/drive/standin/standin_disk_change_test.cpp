@@ -120,7 +120,7 @@ TEST_F(StandInWithAnotherDisk, AnEmptyDriveTakesTheDiskPutInOnceItHasSettled) {
 TEST_F(StandInWithAnotherDisk, AFileWrittenInPlaceIsTakenOnceItIsWhole) {
     StandInDrive drive(DriveLetter::A, Disk(), DriveUse::Read, {});
     const auto whole = ReadFileBytes(Other());
-    const auto part = [&](std::size_t thirds) {
+    const auto firstThirds = [&](std::size_t thirds) {
         return std::vector<std::uint8_t>(whole.begin(),
                                          whole.begin() + std::ptrdiff_t(whole.size() / 3 * thirds));
     };
@@ -134,13 +134,13 @@ TEST_F(StandInWithAnotherDisk, AFileWrittenInPlaceIsTakenOnceItIsWhole) {
         return std::nullopt;
     };
 
-    OverwriteFileBytes(Disk(), part(1));
+    OverwriteFileBytes(Disk(), firstThirds(1));
     const auto first = refusal();
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->Kind(), FailureKind::Other);
     EXPECT_NE(std::string(first->what()).find("файл обрезан"), std::string::npos) << first->what();
 
-    OverwriteFileBytes(Disk(), part(2));
+    OverwriteFileBytes(Disk(), firstThirds(2));
     const auto second = refusal();
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->Kind(), FailureKind::DiskChangingInPlace) << second->what();
