@@ -38,6 +38,8 @@ struct GeometryReport {
     std::optional<int> typeCylinders{};
     std::vector<std::string> filesPastReach{};
     int reach = kMostCylinders;
+    // Push: the geometry is the one the image is written as.
+    bool written = false;
     // Push: the geometry is the one the image's size gives; `problem` says why its type byte
     // doesn't.
     bool fromImageSize = false;
@@ -55,6 +57,8 @@ struct PushPreview {
     bool laidOutFromScl = false;
     // What the image file's reading forgave or took it for (TrdImageFile::Warnings).
     std::vector<std::string> imageWarnings{};
+    // The files that run past the image's end (FilesPastTheEnd): one warning names them.
+    std::vector<std::string> filesCut{};
 };
 
 // Push: a disk without TR-DOS headers, formatted at `used` because no TR-DOS machine reads a
@@ -133,6 +137,7 @@ struct PullSummary {
     // Track 0 as this pull read it: a box of disks tells the next disk from this one by it.
     TrackData trackZero{};
     std::optional<KeptFluxFile> fluxFile{};
+    std::string drive{}; // Drive::Description, when there is one
 };
 
 struct PushSummary {
@@ -144,6 +149,7 @@ struct PushSummary {
     HeadConvention convention = HeadConvention::TrDos;
     int emptyTracks = 0; // written empty: a short image holds no bytes for them
     std::chrono::steady_clock::duration elapsed{};
+    std::string drive{}; // Drive::Description, when there is one
 };
 
 // BoxDisk::files of a disk whose track 0 holds no TR-DOS catalogue (a blank formatted disk, a

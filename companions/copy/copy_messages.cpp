@@ -112,6 +112,13 @@ std::vector<std::string> PushPreviewWarnings(const PushPreview& preview) {
         lines.push_back("Внимание: " + warning + ".");
     for (const CatalogueWarning& warning : preview.warnings)
         lines.push_back("Внимание: " + warning.text + ".");
+    if (!preview.filesCut.empty())
+        lines.push_back("Внимание: " + JoinedNames(preview.filesCut) +
+                        (preview.filesCut.size() == 1 ? " выходит" : " выходят") +
+                        " за конец образа: образ обрезан (чаще всего по 80 цилиндрам диска, на "
+                        "котором их было больше), и на диск " +
+                        (preview.filesCut.size() == 1 ? "этот файл ляжет неполным."
+                                                      : "эти файлы лягут неполными."));
     return lines;
 }
 
@@ -174,7 +181,12 @@ std::vector<std::string> GeometryProblems(const GeometryReport& report) {
 
 std::vector<std::string> GeometryLines(const GeometryReport& report) {
     std::vector<std::string> lines;
-    if (report.fromInfoSector && report.typeCylinders)
+    if (report.fromInfoSector && report.typeCylinders && report.written)
+        lines.push_back("Тип диска " + Hex(report.diskType, 2) + ": " +
+                        Geometry({*report.typeCylinders, report.geometry.sides}) +
+                        ", но образ длиннее: " + Cylinders(report.geometry) +
+                        ", записываю все.");
+    else if (report.fromInfoSector && report.typeCylinders)
         lines.push_back("Тип диска " + Hex(report.diskType, 2) + ": " +
                         Geometry({*report.typeCylinders, report.geometry.sides}) +
                         ", но диск размечен дальше: " + "на диске " + Cylinders(report.geometry) +
@@ -310,6 +322,8 @@ std::vector<std::string> PullSummaryLines(const PullSummary& summary, FileListin
     lines.insert(lines.end(), contents.begin(), contents.end());
     for (const std::string& warning : summary.warnings)
         lines.push_back("Внимание: " + warning);
+    if (!summary.drive.empty())
+        lines.push_back("Дисковод: " + summary.drive + ".");
     if (summary.fluxFile)
         lines.push_back(FluxFileLine(*summary.fluxFile));
     if (summary.formattedBeyond)
@@ -358,7 +372,8 @@ std::string PushSummaryLine(const PushSummary& summary) {
             ? ""
             : " Пустыми записано дорожек: " + std::to_string(summary.emptyTracks) +
                   " (в образе их нет).";
-    return "Готово: " + figures + empty + " Проверено тем же дисководом.";
+    const std::string drive = summary.drive.empty() ? "" : " Дисковод: " + summary.drive + ".";
+    return "Готово: " + figures + empty + " Проверено тем же дисководом." + drive;
 }
 
 std::string ResultInWords(ToolKind tool, ExitCode code) {
@@ -409,6 +424,16 @@ DriveFailure NothingRead(const PullSummary& summary, bool earlierImage) {
                         ", других ошибок: " + std::to_string(other) +
                         "): диск изношен, повреждён или размечен не для TR-DOS. " +
                         NoImageWritten(earlierImage));
+}
+
+DriveFailure CylindersOutOfReach(int imageCylinders, int reach) {
+    return DriveFailure("Образ на " + Counted(imageCylinders, "цилиндр", "цилиндра", "цилиндров") +
+                        ", а дисковод достаёт только до " +
+                        Counted(reach, "цилиндра", "цилиндров", "цилиндров") +
+                        ": ничего не записано. Дисковод на контроллере ПК драйвер floppy пускает "
+                        "не дальше дорожек его типа (83 у 3,5\" и 1,2 МБ); больше позволит только "
+                        "root (FDSETDRVPRM, см. floppycontrol(1) из fdutils). Или запишите "
+                        "образ через плату потока.");
 }
 
 DriveFailure WriteProtectedBeforeWriting() {

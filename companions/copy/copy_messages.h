@@ -61,6 +61,8 @@ DriveFailure NotATrDosDisk(const OtherTrackFormat& format, bool earlierImage);
 // Not one sector of the disk read: the image is not written.
 DriveFailure NothingRead(const PullSummary& summary, bool earlierImage);
 DriveFailure WriteProtectedBeforeWriting();
+// An image longer than the drive steps: nothing written.
+DriveFailure CylindersOutOfReach(int imageCylinders, int reach);
 CopyFailure PullCancelled(bool earlierImage);
 CopyFailure PushCancelled(int tracksWritten, int tracksTotal);
 // The program's own failures (exit code 6): memory ran out, or anything the copy did not

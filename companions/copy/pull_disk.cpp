@@ -136,6 +136,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
     summary.rate = *rate;
     summary.onlyFilesKept = target.KeepsOnlyFiles();
     summary.trackZero = first.data;
+    summary.drive = drive.Description();
     summary.sectorsTotal = geometry.geometry.Tracks() * kSectorsPerTrack;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         if (cancelRequested()) {

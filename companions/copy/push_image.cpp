@@ -63,6 +63,15 @@ PushPreview PreviewOf(const TrdImageFile& image) {
         image.ReadTrack(track, Track(preview.image, track));
     }
     preview.warnings = CheckConsistency(preview.catalogue, image.Geometry());
+    if (!FindsNoCatalogue(preview.warnings)) {
+        preview.filesCut = FilesPastTheEnd(preview.catalogue, image.Geometry());
+    }
+    if (!preview.filesCut.empty()) {
+        // One warning names them all: the image was cut short, most often at 80 cylinders.
+        std::erase_if(preview.warnings, [](const CatalogueWarning& warning) {
+            return warning.finding == CheckFinding::PastDiskEnd;
+        });
+    }
     preview.laidOutFromScl = image.LaidOutFromScl();
     preview.imageWarnings = image.Warnings();
     return preview;
@@ -70,10 +79,24 @@ PushPreview PreviewOf(const TrdImageFile& image) {
 
 } // namespace
 
+std::vector<std::string> FilesPastTheEnd(const Catalogue& catalogue,
+                                         const DiskGeometry& geometry) {
+    std::vector<std::string> cut;
+    for (const CatalogueEntry& entry : catalogue.entries) {
+        if (!entry.Deleted() && entry.EndDiskSector() > geometry.Tracks() * kSectorsPerTrack) {
+            cut.push_back(ShownName(entry));
+        }
+    }
+    return cut;
+}
+
 PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest& request,
                       CopyObserver& observer, const std::function<bool()>& cancelRequested) {
     const auto started = std::chrono::steady_clock::now();
     observer.PushPreviewed(PreviewOf(image));
+    if (image.Geometry().cylinders > drive.CylindersReachable()) {
+        throw CylindersOutOfReach(image.Geometry().cylinders, drive.CylindersReachable());
+    }
     if (drive.IsWriteProtected()) {
         throw WriteProtectedBeforeWriting();
     }
@@ -90,6 +113,8 @@ PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest
     GeometryReport geometry{image.Geometry(), image.GeometryProblem().empty(), image.DiskType(),
                             image.GeometryProblem()};
     geometry.fromImageSize = !geometry.fromInfoSector;
+    geometry.typeCylinders = image.TypeCylinders();
+    geometry.written = true;
     if (image.TracksHeld() < image.Geometry().Tracks()) {
         geometry.tracksInImage = image.TracksHeld();
     }
@@ -100,6 +125,7 @@ PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest
     summary.tracksTotal = image.Geometry().Tracks();
     summary.rate = rate;
     summary.convention = request.head;
+    summary.drive = drive.Description();
     for (int track = 0; track < image.Geometry().Tracks(); ++track) {
         if (cancelRequested()) {
             drive.Finish();

@@ -18,5 +18,8 @@ struct PushRequest {
 // blank disk gets the asked one), then for every track of the image's geometry formats it in
 // the TR-DOS layout, writes it, reads it back and compares, up to three tries. Stops at a track that won't verify and names it in
 // the summary. Throws a Cancelled CopyFailure when cancelRequested() turns true between tracks.
+// The image's files that run past its end, as when someone cut a disk of 84 cylinders at 80.
+std::vector<std::string> FilesPastTheEnd(const Catalogue& catalogue, const DiskGeometry& geometry);
+
 PushSummary PushImage(Drive& drive, const TrdImageFile& image, const PushRequest& request,
                       CopyObserver& observer, const std::function<bool()>& cancelRequested);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 // One sector header as it is recorded on the disk.
 struct SectorId {
@@ -114,6 +115,10 @@ public:
     // How long to wait between two CheckDiskChange() calls: as often as the drive allows
     // without wearing it (the motor, the head).
     virtual std::chrono::milliseconds DiskChangeInterval() const = 0;
+
+    // What the summary names the drive as beside its letter, where there is more to say: a
+    // flux board's model and firmware. Empty for the others.
+    virtual std::string Description() const { return {}; }
 
     // How many cylinders the head can reach: a disk formatted further is read only that far.
     virtual int CylindersReachable() const { return kMostCylinders; }

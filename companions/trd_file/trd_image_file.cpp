@@ -23,9 +23,9 @@ constexpr std::size_t kLargestScl = kSclSignature.size() + 1 +
                                     std::size_t(kSclMaxFiles) * kSclHeaderSize +
                                     std::size_t(kSclMaxSectors) * kSectorSize + 2 * 4;
 
-// The largest .trd any disk type holds: 80 cylinders, 2 sides.
+// The largest .trd of a disk: 84 cylinders, 2 sides, formatted past the 80 its type says.
 constexpr std::size_t kLargestTrd =
-    std::size_t(kDefaultGeometry.cylinders) * std::size_t(kDefaultGeometry.sides) * kTrackSize;
+    std::size_t(kMostCylinders) * std::size_t(kStandardSides) * kTrackSize;
 constexpr std::size_t kLargestImageFile = std::max(kLargestTrd, kLargestScl);
 
 // Non-blocking, so a FIFO or a device named as the image can't hold the program before the
@@ -122,10 +122,23 @@ void TrdImageFile::CheckTrd(const std::string& path, std::vector<std::uint8_t> b
     CheckTrdSize(size, path);
     TakeInfoSector(std::span(bytes).subspan(kInfoSectorOffset).first<kSectorSize>(), size, path);
     if (size > geometry_.ImageSize()) {
+        ExtendPastItsType(size, path);
+    }
+    disk_ = std::move(bytes);
+}
+
+// A disk of 80 cylinders formatted further, as magazine and demo disks were for the space:
+// the image is as many cylinders long as its tracks need (an image of 163 tracks is a disk of
+// 82 cylinders whose last track is empty), up to 84.
+void TrdImageFile::ExtendPastItsType(std::size_t size, const std::string& path) {
+    const int tracks = int((size + kTrackSize - 1) / kTrackSize);
+    const int cylinders = (tracks + geometry_.sides - 1) / geometry_.sides;
+    if (geometry_.cylinders != kStandardCylinders || cylinders > kMostCylinders) {
         throw ImageLargerThanItsType(path, size, geometry_.cylinders, geometry_.sides,
                                      geometry_.ImageSize());
     }
-    disk_ = std::move(bytes);
+    typeCylinders_ = geometry_.cylinders;
+    geometry_.cylinders = cylinders;
 }
 
 void TrdImageFile::LayOutScl(const std::string& path, std::span<const std::uint8_t> scl,

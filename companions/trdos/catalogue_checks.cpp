@@ -47,6 +47,13 @@ std::string SystemTrackText(const CatalogueEntry& entry) {
     return start + "TR-DOS сама так файлы не кладёт; каталог не задет, файл цел";
 }
 
+// A disk formatted past the 80 cylinders its type says, as magazines and demos were for the
+// space: TR-DOS reads it whole all the same.
+bool FormattedPastItsType(const DiskGeometry& typed, const DiskGeometry& geometry) {
+    return typed.cylinders == kStandardCylinders && geometry.sides == typed.sides &&
+           geometry.cylinders > typed.cylinders && geometry.cylinders <= kMostCylinders;
+}
+
 void CheckIdAndType(const DiskInfo& info, const DiskGeometry& geometry,
                     std::vector<CatalogueWarning>& warnings) {
     if (info.id != kTrDosId)
@@ -60,7 +67,7 @@ void CheckIdAndType(const DiskInfo& info, const DiskGeometry& geometry,
                             "тип диска в служебном секторе (байт 0xE3) = " + Hex(info.diskType) +
                                 ", а TR-DOS знает только 0x16..0x19: TR-DOS не узнает размер "
                                 "диска и может отказаться писать на него"});
-    } else if (*typed != geometry) {
+    } else if (*typed != geometry && !FormattedPastItsType(*typed, geometry)) {
         warnings.push_back({CheckFinding::DiskType,
                             "тип диска " + Hex(info.diskType) + " (" + GeometryText(*typed) +
                                 "), а у диска " + GeometryText(geometry) +
@@ -95,7 +102,10 @@ void CheckFreeSpace(const Catalogue& catalogue, const DiskInfo& info, const Disk
                     std::vector<CatalogueWarning>& warnings) {
     const int end = FilesEnd(catalogue);
     const int free = std::max(0, geometry.Tracks() * kSectorsPerTrack - end);
-    if (info.freeSectors != free)
+    // Past 80 cylinders, the formatting tool may have counted the free space of the 80 alone.
+    const int freeOf80 = std::max(0, kStandardCylinders * geometry.sides * kSectorsPerTrack - end);
+    const bool countedOn80 = geometry.cylinders > kStandardCylinders && info.freeSectors == freeOf80;
+    if (info.freeSectors != free && !countedOn80)
         warnings.push_back(
             {CheckFinding::FreeSectors,
              "в служебном секторе свободно секторов " + std::to_string(info.freeSectors) +

@@ -31,7 +31,9 @@ for file in ./usr/bin/korvid-sablemint ./usr/bin/pullimg.exe ./usr/bin/pushimg.e
     ./usr/share/mime/packages/korvid-sablemint.xml \
     ./usr/share/doc/korvid-sablemint/copyright ./usr/share/doc/korvid-sablemint/changelog.gz \
     ./usr/share/doc/korvid-sablemint/README.md.gz \
-    ./usr/share/doc/korvid-sablemint/examples/60-trdos-floppy.rules; do
+    ./usr/share/doc/korvid-sablemint/examples/60-trdos-floppy.rules \
+    ./usr/share/doc/korvid-sablemint/examples/70-trdos-greaseweazle.rules \
+    ./lib/udev/rules.d/60-korvid-sablemint.rules; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
 for size in 16 32 64 96 128 192 256; do

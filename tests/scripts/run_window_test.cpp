@@ -1,5 +1,5 @@
-// scripts/has-floppy-drive and scripts/run-window: drive A is the demo disk only where the
-// machine has no floppy drive A and no stand-in was named.
+// scripts/has-floppy-drive, scripts/has-flux-board and scripts/run-window: drive A is the demo
+// disk only where the machine has no floppy drive A, no flux board, and no stand-in was named.
 #include "child_program.h"
 #include "file_bytes.h"
 #include "named_rows.h"
@@ -69,6 +69,54 @@ INSTANTIATE_TEST_SUITE_P(
                     NodeCase{"LinkToTheFloppyDevice", Node::LinkToFloppy, true}),
     RowName());
 
+// A sysfs tree with one ttyACM device of this USB identity, as the cdc-acm driver lays it out:
+// the tty's device is the USB interface, whose folder is inside the USB device's.
+struct UsbCase {
+    const char* name;
+    const char* vendor;
+    const char* product;
+    const char* productName;
+    bool board;
+
+    friend void PrintTo(const UsbCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HasFluxBoard : public testing::TestWithParam<UsbCase> {};
+
+void WriteText(const std::string& path, const std::string& text) {
+    WriteFileBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+TEST_P(HasFluxBoard, OnlyForAGreaseweazlesUsbIdentity) {
+    const UsbCase& c = GetParam();
+    ScratchFolder folder;
+    const std::string usb = folder.Path("devices/pci0000:00/usb1/1-2");
+    fs::create_directories(usb + "/1-2:1.0/tty/ttyACM0");
+    WriteText(usb + "/idVendor", std::string(c.vendor) + "\n");
+    WriteText(usb + "/idProduct", std::string(c.product) + "\n");
+    WriteText(usb + "/product", std::string(c.productName) + "\n");
+    fs::create_directories(folder.Path("class/tty"));
+    fs::create_symlink(usb + "/1-2:1.0/tty/ttyACM0", folder.Path("class/tty/ttyACM0"));
+    fs::create_symlink(usb + "/1-2:1.0", usb + "/1-2:1.0/tty/ttyACM0/device");
+
+    const ProgramResult run = RunProgram(kScripts + "/has-flux-board", {folder.Path("")});
+
+    EXPECT_EQ(run.exitCode, c.board ? 0 : 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HasFluxBoard,
+    testing::Values(UsbCase{"Greaseweazle", "1209", "4d69", "Greaseweazle", true},
+                    UsbCase{"EarlyBoardOfTheSharedId", "1209", "0001", "Greaseweazle", true},
+                    UsbCase{"SharedIdOfAnotherProduct", "1209", "0001", "Other", false},
+                    UsbCase{"AModem", "1d6b", "0002", "Modem", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HasFluxBoard, NoneWithoutAnyTtyAcm) {
+    ScratchFolder folder;
+    EXPECT_EQ(RunProgram(kScripts + "/has-flux-board", {folder.Path("")}).exitCode, 1);
+}
+
 // A build folder whose "front end" prints the drive A it was given.
 std::string FakeBuild(const ScratchFolder& folder) {
     const std::string build = folder.Path("build");
@@ -83,6 +131,8 @@ std::string FakeBuild(const ScratchFolder& folder) {
 TEST(RunWindow, WithoutAFloppyDriveDriveAIsTheDemoDiskAndItSaysSo) {
     if (RunProgram(kScripts + "/has-floppy-drive", {}).exitCode == 0)
         GTEST_SKIP() << "this machine has floppy drive A";
+    if (RunProgram(kScripts + "/has-flux-board", {}).exitCode == 0)
+        GTEST_SKIP() << "this machine has a flux board";
     ScratchFolder folder;
     const std::string build = FakeBuild(folder);
 

@@ -15,8 +15,12 @@ public:
     virtual ~FluxDevice() = default;
 
     // The flux under the head of this track, at least `revolutions` whole revolutions of it
-    // from index to index, with whatever came before the first index.
+    // from index to index, with whatever came before the first index. A drive without a disk
+    // is a DriveFailure here: no index comes.
     virtual TrackFlux Read(int cylinder, int side, int revolutions) = 0;
+    // The flux under the head of this track for `length`, from wherever the disk is, waiting
+    // for no index: a turn and a sixteenth sees every sector of a sound track whole once.
+    virtual TrackFlux ReadFor(int cylinder, int side, std::chrono::nanoseconds length) = 0;
     // Writes one revolution from the index to the next, the whole track.
     virtual void Write(int cylinder, int side, const TrackFlux& revolution) = 0;
     // The sample clock the flux to write is counted in.
@@ -36,4 +40,6 @@ public:
     // Whether the flux it reads is worth keeping beside the image: a board's is the disk's
     // only copy; a flux file's is the file itself.
     virtual bool KeepsFlux() const = 0;
+    // What the summary names the device as (Drive::Description).
+    virtual std::string Description() const { return {}; }
 };

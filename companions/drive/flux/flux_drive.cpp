@@ -4,15 +4,24 @@
 #include "mfm_encoder.h"
 #include "track_layout.h"
 #include "track_sectors.h"
+#include "turn_of_a_capture.h"
 
 #include <algorithm>
 
 namespace {
 
-// A read to answer for a track takes two revolutions, so a sector any one of them spoils is
-// likely whole in the other; a look for headers takes one.
-constexpr int kReadRevolutions = 2;
+// A track is first read from wherever the disk is for a turn and a twelfth: a sound track's
+// every sector passes whole once, the one the read began in among them. A retry reads two whole
+// revolutions, so a sector any one of them spoils is likely whole in the other; a look for
+// headers takes one.
+constexpr int kRetryRevolutions = 2;
 constexpr int kProbeRevolutions = 1;
+constexpr int kTwelfthsOfAFirstRead = 13;
+
+// A data field: three syncs, its mark, its bytes, its CRC; in MFM cells.
+std::uint64_t DataFieldCells(const SectorSighting& sighting) {
+    return std::uint64_t(3 + 1 + SectorBytes(sighting.id.sizeCode) + 2) * 16;
+}
 
 // A written track's gap runs on for a tenth of a turn past the index.
 constexpr int kGapPastTheIndex = 10;
@@ -36,18 +45,47 @@ FluxDrive::FluxDrive(std::unique_ptr<FluxDevice> device) : device_(std::move(dev
 
 FluxDrive::~FluxDrive() = default;
 
-FluxDrive::Capture& FluxDrive::Captured(int cylinder, int side, int revolutions, bool fresh) {
+FluxDrive::Capture& FluxDrive::Captured(int cylinder, int side, bool toAnswer) {
     FormatPending();
-    const bool reusable = capture_ && capture_->cylinder == cylinder && capture_->side == side &&
-                          !(fresh && capture_->answered);
-    if (!reusable) {
-        TrackFlux flux = device_->Read(cylinder, side, revolutions);
-        if (device_->KeepsFlux()) {
-            kept_.Add(cylinder, side, flux);
-        }
-        capture_ = Capture{cylinder, side, std::move(flux), false, {}};
+    const bool ofThisTrack = capture_ && capture_->cylinder == cylinder && capture_->side == side;
+    if (ofThisTrack && !(toAnswer && capture_->answered)) {
+        return *capture_;
     }
+    if (toAnswer && !ofThisTrack) {
+        const auto turn = device_->Revolution();
+        TrackFlux flux = device_->ReadFor(cylinder, side, turn * kTwelfthsOfAFirstRead / 12);
+        capture_ = Capture{cylinder, side, std::move(flux), false, {}, false};
+        return *capture_; // kept once decoded (KeepPartOfATurn)
+    }
+    TrackFlux flux =
+        device_->Read(cylinder, side, toAnswer ? kRetryRevolutions : kProbeRevolutions);
+    if (device_->KeepsFlux()) {
+        kept_.Add(cylinder, side, flux);
+    }
+    capture_ = Capture{cylinder, side, std::move(flux), false, {}, true};
     return *capture_;
+}
+
+// A read of a turn and a bit from anywhere goes into the flux file as one turn from the index,
+// joined in a gap the read saw twice.
+void FluxDrive::KeepPartOfATurn(Capture& capture, const MfmTrackReading& reading, DataRate rate) {
+    capture.kept = true;
+    if (!device_->KeepsFlux()) {
+        return;
+    }
+    const double cellTicks = double(capture.flux.ticksPerSecond) / (2.0 * DataBitsPerSecond(rate));
+    std::vector<std::uint64_t> dataEnds;
+    for (const SectorSighting& sighting : reading.sectors) {
+        if (sighting.dataMark != DataMark::None) {
+            dataEnds.push_back(sighting.dataTicks +
+                               std::uint64_t(double(DataFieldCells(sighting)) * cellTicks));
+        }
+    }
+    const auto turnTicks = std::uint64_t(device_->Revolution().count()) *
+                           capture.flux.ticksPerSecond / 1'000'000'000;
+    if (const auto turn = TurnOfACapture(capture.flux, turnTicks, dataEnds)) {
+        kept_.Add(capture.cylinder, capture.side, *turn);
+    }
 }
 
 const MfmTrackReading& FluxDrive::Decoded(Capture& capture, DataRate rate) {
@@ -61,11 +99,11 @@ const MfmTrackReading& FluxDrive::Decoded(Capture& capture, DataRate rate) {
 
 std::optional<SectorId> FluxDrive::FindSectorHeader(int physicalCylinder, int side,
                                                     DataRate rate) {
-    return FirstHeaderOf(Decoded(Captured(physicalCylinder, side, kProbeRevolutions, false), rate));
+    return FirstHeaderOf(Decoded(Captured(physicalCylinder, side, false), rate));
 }
 
 std::optional<OtherTrackFormat> FluxDrive::FindOtherFormat(int physicalCylinder, int side) {
-    Capture& capture = Captured(physicalCylinder, side, kProbeRevolutions, false);
+    Capture& capture = Captured(physicalCylinder, side, false);
     for (const DataRate rate : RateProbeOrder(DataRate::Kbps250)) {
         if (const auto other = OtherFormatOf(Decoded(capture, rate), rate)) {
             return other;
@@ -75,9 +113,13 @@ std::optional<OtherTrackFormat> FluxDrive::FindOtherFormat(int physicalCylinder,
 }
 
 TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
-    Capture& capture = Captured(address.physicalCylinder, address.side, kReadRevolutions, true);
+    Capture& capture = Captured(address.physicalCylinder, address.side, true);
     capture.answered = true;
-    return TrDosSectorsOf(Decoded(capture, rate), address);
+    const MfmTrackReading& reading = Decoded(capture, rate);
+    if (!capture.kept) {
+        KeepPartOfATurn(capture, reading, rate);
+    }
+    return TrDosSectorsOf(reading, address);
 }
 
 void FluxDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,

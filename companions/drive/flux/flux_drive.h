@@ -14,9 +14,10 @@
 // floppy controller does: a track is read as the flux of its revolutions and decoded by our
 // own MFM decoder, every sector taken from its best sighting and good only where its CRC
 // holds; a track is formatted and written as one revolution of flux encoded from its sectors
-// in TR-DOS's layout, from the index. A read answers for the track once: a retry reads new
-// revolutions, as a controller reads the track again. Every revolution read is kept, for the
-// flux file a pull leaves beside its image (TakeFlux).
+// in TR-DOS's layout, from the index. A track's first read lasts a turn and a twelfth from
+// wherever the disk is, all a sound track needs; a read answers for the track once, and a retry
+// reads two new revolutions, as a controller reads the track again. Every revolution read is
+// kept, for the flux file a pull leaves beside its image (TakeFlux).
 class FluxDrive final : public Drive {
 public:
     explicit FluxDrive(std::unique_ptr<FluxDevice> device);
@@ -37,6 +38,8 @@ public:
     DiskChange CheckDiskChange() override;
     std::chrono::milliseconds DiskChangeInterval() const override;
     std::optional<ScpImage> TakeFlux() override;
+    std::string Description() const override { return device_->Description(); }
+    int CylindersReachable() const override { return device_->Cylinders(); }
 
 private:
     // One read of a track and what it gave at each rate it was decoded at.
@@ -46,6 +49,7 @@ private:
         TrackFlux flux;
         bool answered = false; // a ReadTrack took it: the next one reads anew
         std::map<DataRate, MfmTrackReading> decoded;
+        bool kept = false; // in the flux kept for the file
     };
     // A format waiting for the write that fills its sectors: the two are one revolution.
     struct PendingFormat {
@@ -55,7 +59,10 @@ private:
         std::vector<SectorId> headers;
     };
 
-    Capture& Captured(int cylinder, int side, int revolutions, bool fresh);
+    // The track's capture: a read that will answer for the track (`toAnswer`) is new unless an
+    // earlier look left one no read answered from; a look reuses whatever there is.
+    Capture& Captured(int cylinder, int side, bool toAnswer);
+    void KeepPartOfATurn(Capture& capture, const MfmTrackReading& reading, DataRate rate);
     const MfmTrackReading& Decoded(Capture& capture, DataRate rate);
     void WriteRevolution(int cylinder, int side, DataRate rate, std::span<const SectorId> headers,
                          std::span<const std::uint8_t, kTrackSize> data);

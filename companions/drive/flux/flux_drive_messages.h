@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copy_failure.h"
+#include "drive_letter.h"
 
 #include <string>
 
@@ -8,3 +9,10 @@
 
 // The track's sectors with FORMAT's gaps need more than a turn of this drive's disk.
 DriveFailure TrackDoesNotFit(int cylinder, int side, const std::string& reason);
+
+// A flux file that stands in for a disk (scp_flux_device.h) and is no sound SCP file; `reason`
+// is the SCP reader's.
+DriveFailure FluxStandInMalformed(DriveLetter letter, const std::string& path,
+                                  const std::string& reason);
+// A track past the 84 cylinders an SCP file holds.
+DriveFailure TrackPastTheFluxFile(DriveLetter letter, const std::string& path, int cylinder);

@@ -84,6 +84,14 @@ TrackFlux BoardFluxDevice::Read(int cylinder, int side, int revolutions) {
     return flux;
 }
 
+TrackFlux BoardFluxDevice::ReadFor(int cylinder, int side, std::chrono::nanoseconds length) {
+    SeekTo(cylinder, side);
+    const auto ticks = std::uint64_t(length.count()) * TicksPerSecond() / 1'000'000'000;
+    TrackFlux flux = board_.ReadFlux({.ticks = std::uint32_t(ticks)});
+    KeepTurn(flux);
+    return flux;
+}
+
 void BoardFluxDevice::Write(int cylinder, int side, const TrackFlux& revolution) {
     SeekTo(cylinder, side);
     // The revolution's flux runs on past the next index, gap only, for a drive turning slower
@@ -174,4 +182,8 @@ DiskChange BoardFluxDevice::CheckDiskChange() {
 
 std::chrono::milliseconds BoardFluxDevice::DiskChangeInterval() const {
     return DiskWatchPace(changeLine_, quietLooks_);
+}
+
+std::string BoardFluxDevice::Description() const {
+    return board_.Description() + ", " + BoardDriveText(board_.Node());
 }

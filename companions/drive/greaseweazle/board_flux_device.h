@@ -22,6 +22,7 @@ public:
     const GreaseweazleBoard& Board() const { return board_; }
 
     TrackFlux Read(int cylinder, int side, int revolutions) override;
+    TrackFlux ReadFor(int cylinder, int side, std::chrono::nanoseconds length) override;
     void Write(int cylinder, int side, const TrackFlux& revolution) override;
     std::uint32_t TicksPerSecond() const override;
     // Measured from index to index by the last read, or by a read of its own when none was
@@ -34,6 +35,8 @@ public:
     DiskChange CheckDiskChange() override;
     std::chrono::milliseconds DiskChangeInterval() const override;
     bool KeepsFlux() const override { return true; }
+    // "Greaseweazle V4.1, прошивка 1.6, дисковод A".
+    std::string Description() const override;
 
 private:
     void SeekTo(int cylinder, int side);

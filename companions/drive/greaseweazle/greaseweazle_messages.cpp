@@ -19,9 +19,12 @@ const char* kReplug = "Отключите плату от USB, подключи�
 
 } // namespace
 
+std::string BoardDriveText(const BoardNode& node) {
+    return std::string("дисковод ") + DriveLetterName(node.letter);
+}
+
 std::string BoardLabel(const BoardNode& node) {
-    return "Greaseweazle (" + ShownOutsideText(node.path) + "), дисковод " +
-           DriveLetterName(node.letter);
+    return "Greaseweazle (" + ShownOutsideText(node.path) + "), " + BoardDriveText(node);
 }
 
 DriveFailure BoardNotFound(const BoardNode& node) {

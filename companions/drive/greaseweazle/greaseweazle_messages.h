@@ -14,6 +14,8 @@ struct BoardNode {
 
 // "Greaseweazle (/dev/ttyACM0), дисковод A": how every message of this backend starts.
 std::string BoardLabel(const BoardNode& node);
+// "дисковод A" of the board.
+std::string BoardDriveText(const BoardNode& node);
 
 // Opening the serial device failed: no such device, no permission, held by another program, no
 // serial line at all, or another error (`error`, an errno value).

@@ -2,8 +2,6 @@
 
 #include "drive_messages.h"
 #include "dsk_layout.h"
-#include "read_from_start.h"
-#include "write_whole.h"
 #include "standin_messages.h"
 #include "system_error_text.h"
 
@@ -11,7 +9,6 @@
 #include <libdsk.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -19,7 +16,6 @@
 #include <string_view>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -35,60 +31,6 @@ constexpr std::chrono::seconds kSettleTime{1};
 // Far more than any floppy image (an 80 x 2 EDSK of 1 KB sectors is under 2 MB): anything
 // larger is refused before libdsk spends minutes reading it.
 constexpr off_t kLargestStandIn = 16 << 20;
-
-// A missing stand-in file is a drive without a disk. Gives the file itself, through any
-// symbolic links, so that a changed disk replaces the file and keeps the links.
-std::string CheckStandInFile(DriveLetter letter, const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        throw errno == ENOENT ? StandInMissing(letter, path)
-                              : StandInInaccessible(letter, path, errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        throw StandInNotAFile(letter, path);
-    }
-    if (info.st_size > kLargestStandIn) {
-        throw StandInTooLarge(letter, path, std::size_t(info.st_size));
-    }
-    std::vector<char> resolved(PATH_MAX);
-    if (realpath(path.c_str(), resolved.data()) == nullptr) {
-        throw StandInInaccessible(letter, path, errno);
-    }
-    return resolved.data();
-}
-
-// The stand-in, opened once: what libdsk reads is what was checked.
-struct OpenedFile {
-    int fd = -1;
-    std::vector<std::uint8_t> bytes;
-    ~OpenedFile() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-};
-
-void ReadWhole(DriveLetter letter, const std::string& path, OpenedFile& file) {
-    file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (file.fd < 0 || fstat(file.fd, &info) != 0) {
-        throw StandInInaccessible(letter, path, errno);
-    }
-    // Checked by name before; this is the file it names now.
-    if (!S_ISREG(info.st_mode)) {
-        throw StandInNotAFile(letter, path);
-    }
-    if (info.st_size > kLargestStandIn) {
-        throw StandInTooLarge(letter, path, std::size_t(info.st_size));
-    }
-    file.bytes.resize(std::size_t(info.st_size));
-    const ssize_t got = ReadFromStart(file.fd, file.bytes);
-    if (got < 0) {
-        throw StandInInaccessible(letter, path, errno);
-    }
-    file.bytes.resize(std::size_t(got)); // cut short meanwhile: the check sees what there is
-}
-
 
 // A file libdsk could not open for a reason of the system's is said as such, not as a file
 // that is no disk image; `opened` is the file libdsk was given, `path` the stand-in.
@@ -136,45 +78,34 @@ SectorStatus StatusOf(dsk_err_t error) {
 
 } // namespace
 
-StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, Pace pace)
-    : letter_(letter), givenPath_(path), use_(use), pace_(std::move(pace)) {
+StandInDrive::StandInDrive(DriveLetter letter, const std::string& path, DriveUse use,
+                           StandInPace pace)
+    : file_(letter, path, kLargestStandIn), use_(use), pace_(std::move(pace)) {
     Load();
 }
 
 // Takes the file now at the stand-in's path as the disk in the drive.
 void StandInDrive::Load() {
-    loaded_ = false;
     if (dsk_ != nullptr) {
         dsk_close(&dsk_); // an earlier disk's copy goes with copy_
     }
     copy_.reset();
     changed_ = false;
-    identity_ = IdentityAt(givenPath_);
-    // The drive stays held from one disk of a box to the next, the file put in as well: a new
-    // lock is taken before the earlier one goes.
-    const std::string resolved = CheckStandInFile(letter_, givenPath_);
-    if (!lock_ || resolved != path_) {
-        lock_ = std::make_unique<ExclusiveLock>(resolved, letter_);
-    } else {
-        lock_->HoldFileNow();
-    }
-    path_ = resolved;
-    OpenedFile file;
-    ReadWhole(letter_, path_, file);
+    const StandInFile::Contents file = file_.Take();
     if (const auto fault = CheckDskLayout(file.bytes)) {
-        throw StandInMalformed(letter_, givenPath_, *fault);
+        throw StandInMalformed(file_.Letter(), file_.GivenPath(), *fault);
     }
     if (use_ == DriveUse::ReadAndWrite) {
-        MakeCopy(file.bytes);
+        copy_ = file_.CopyBeside(file.bytes, copyError_);
     }
     Open(copy_ ? copy_->Path() : "/proc/self/fd/" + std::to_string(file.fd));
     // libdsk takes any file it doesn't recognise as a headerless raw image; a drive needs
     // sector headers, so such a file (a .trd among them) is no disk for it.
     if (std::string_view(dsk_drvname(dsk_)) == "raw") {
         dsk_close(&dsk_);
-        throw StandInWithoutHeaders(letter_, givenPath_);
+        throw StandInWithoutHeaders(file_.Letter(), file_.GivenPath());
     }
-    loaded_ = true;
+    file_.Taken();
 }
 
 StandInDrive::~StandInDrive() {
@@ -183,21 +114,9 @@ StandInDrive::~StandInDrive() {
     }
 }
 
-// A drive to be written has libdsk work on a copy beside the file from the start, so that the
-// file itself is written only by the rename in Finish(); where the copy can't be made, it
-// reads the file itself and the first change is refused.
-void StandInDrive::MakeCopy(const std::vector<std::uint8_t>& bytes) {
-    struct stat info {};
-    stat(path_.c_str(), &info);
-    auto copy = std::make_unique<FileReplacement>();
-    copyError_ = copy->Create(FolderOf(path_), info.st_mode & 07777);
-    if (copyError_ == 0) {
-        copyError_ = WriteWholeAt(copy->Descriptor(), 0, bytes);
-    }
-    if (copyError_ == 0) {
-        copy_ = std::move(copy);
-    }
-}
+// A drive to be written has libdsk work on a copy beside the file from the start (Load), so
+// that the file itself is written only by the rename in Finish(); where the copy can't be
+// made, it reads the file itself and the first change is refused.
 
 // EDSK first, as most stand-ins are: that spares libdsk's probe through its other formats.
 void StandInDrive::Open(const std::string& path) {
@@ -214,9 +133,9 @@ void StandInDrive::Open(const std::string& path) {
         // error may be the system's own (no descriptor left, say): then the file is no image
         // only if it opens.
         if (error == DSK_ERR_SYSERR) {
-            ThrowUnlessItOpens(letter_, path_, path);
+            ThrowUnlessItOpens(file_.Letter(), file_.Path(), path);
         }
-        throw StandInNotAnImage(letter_, path_,
+        throw StandInNotAnImage(file_.Letter(), file_.Path(),
                                 error == DSK_ERR_SYSERR ? "" : dsk_strerror(error));
     }
     // One try per call: the copy procedures do their own retries and report them.
@@ -228,27 +147,10 @@ void StandInDrive::BeforeChange() {
         throw std::logic_error("a stand-in opened to be read is being changed");
     }
     if (!copy_) {
-        throw StandInCopyNotMade(letter_, path_, copyError_);
+        throw StandInCopyNotMade(file_.Letter(), file_.Path(), copyError_);
     }
-    CheckStillInDrive();
+    file_.CheckStillInDrive();
     changed_ = true;
-}
-
-// Another file at the path is another disk put in: what is written belongs to the one taken
-// out, and must not end up on the new one.
-void StandInDrive::CheckStillInDrive() const {
-    if (IdentityAt(givenPath_) != identity_) {
-        throw DiskSwappedDuringCopy(DriveName(letter_));
-    }
-}
-
-void StandInDrive::WaitOneTrack() const {
-    const auto until = std::chrono::steady_clock::now() + pace_.trackDelay;
-    while (std::chrono::steady_clock::now() < until &&
-           !(pace_.cancelRequested && pace_.cancelRequested())) {
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(10), until - std::chrono::steady_clock::now()));
-    }
 }
 
 std::optional<SectorId> StandInDrive::FindSectorHeader(int physicalCylinder, int side,
@@ -282,7 +184,7 @@ std::optional<OtherTrackFormat> StandInDrive::FindOtherFormat(int physicalCylind
 }
 
 TrackData StandInDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
-    WaitOneTrack();
+    pace_.WaitOneTrack();
     const DSK_GEOMETRY geometry = GeometryAt(rate);
     TrackData track;
     // The whole track in one call when it is clean; sector by sector only to find the bad ones.
@@ -306,7 +208,7 @@ TrackData StandInDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
 
 void StandInDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
                              std::span<const SectorId> headers) {
-    WaitOneTrack();
+    pace_.WaitOneTrack();
     BeforeChange();
     DSK_GEOMETRY geometry = GeometryAt(rate);
     geometry.dg_sectors = dsk_psect_t(headers.size());
@@ -341,8 +243,7 @@ StandInDrive::WriteTrack(const TrackAddress& address, DataRate rate,
 }
 
 bool StandInDrive::IsWriteProtected() {
-    struct stat info {};
-    if (stat(path_.c_str(), &info) == 0 && (info.st_mode & 0222) == 0) {
+    if (file_.IsWriteProtected()) {
         return true;
     }
     unsigned char st3 = 0;
@@ -357,71 +258,32 @@ void StandInDrive::Finish() {
     dsk_ = nullptr;
     std::unique_ptr<FileReplacement> copy = std::move(copy_); // dropped (and gone) unless put
     if (error == DSK_ERR_SYSERR && systemError != 0) {
-        throw StandInNotSaved(letter_, path_, SystemErrorText(systemError), systemError);
+        throw StandInNotSaved(file_.Letter(), file_.Path(), SystemErrorText(systemError),
+                              systemError);
     }
     if (error != DSK_ERR_OK) {
-        throw StandInNotSaved(letter_, path_, std::string("libdsk: ") + dsk_strerror(error), 0);
+        throw StandInNotSaved(file_.Letter(), file_.Path(),
+                              std::string("libdsk: ") + dsk_strerror(error), 0);
     }
     if (changed_) {
-        CheckStillInDrive();
-        if (const int placed = copy->PutInPlaceOf(path_)) {
-            throw StandInNotSaved(letter_, path_, SystemErrorText(placed), placed);
+        if (const int placed = file_.PutInPlace(*copy)) {
+            throw StandInNotSaved(file_.Letter(), file_.Path(), SystemErrorText(placed), placed);
         }
     }
-}
-
-std::optional<StandInDrive::FileIdentity> StandInDrive::IdentityAt(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
-                        info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
-                        info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
 }
 
 DiskChange StandInDrive::CheckDiskChange() {
-    const auto now = IdentityAt(givenPath_);
-    if (!now) {
-        identity_.reset();
-        newcomer_.reset();
-        return DiskChange::NoDisk;
-    }
-    if (now == identity_) {
-        newcomer_.reset();
-        return DiskChange::Unchanged;
-    }
-    // Another file, or the file changed: taken once it has stayed the same for a while, as one
-    // still being written does not.
-    const auto seen = std::chrono::steady_clock::now();
-    if (!newcomer_ || newcomer_->identity != *now) {
-        newcomer_ = Newcomer{*now, seen};
-    }
-    if (seen - newcomer_->since < kSettleTime) {
-        return identity_ ? DiskChange::Unchanged : DiskChange::NoDisk;
-    }
-    newcomer_.reset();
-    // The file that could not be taken, changed in place since: it was still being written.
-    const bool rewritten = !loaded_ && identity_ && identity_->SameFile(*now);
-    try {
-        Load();
-    } catch (const DriveFailure& failure) {
-        if (!rewritten) {
-            throw;
-        }
-        throw DriveFailure(failure.what(), FailureKind::DiskChangingInPlace);
-    }
-    return rewritten ? DiskChange::Rewritten : DiskChange::Changed;
+    return file_.CheckDiskChange([this] { Load(); });
 }
 
 // A look at the file costs one stat(): often enough that a swap is noticed at once.
 std::chrono::milliseconds StandInDrive::DiskChangeInterval() const {
-    return std::chrono::milliseconds(200);
+    return StandInFile::kLookInterval;
 }
 
 void StandInDrive::ThrowWriteFailure(int error) const {
     if (error == DSK_ERR_RDONLY) {
-        throw DiskWriteProtected(DriveName(letter_));
+        throw DiskWriteProtected(DriveName(file_.Letter()));
     }
-    throw StandInNotWritten(letter_, path_, dsk_strerror(error));
+    throw StandInNotWritten(file_.Letter(), file_.Path(), dsk_strerror(error));
 }

@@ -2,8 +2,9 @@
 
 #include "drive.h"
 #include "drive_letter.h"
-#include "exclusive_lock.h"
 #include "file_replacement.h"
+#include "stand_in_file.h"
+#include "stand_in_pace.h"
 
 #include <chrono>
 #include <functional>
@@ -29,24 +30,10 @@ struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backe
 // no headers when asked at the other family. So a stand-in answers at both 250 and 300.
 // A file without write permission for anyone is a write-protected disk.
 //
-// Another disk is another file put at the stand-in's path (or the file removed and one put
-// there, or the file changed in place, as `cp -p` does even to its times): the drive watches
-// the path for a file of another inode, size, modification or status change time, and takes
-// it once it has stayed the same for a second, so a file still being copied there is not read
-// half-written. A file that could not be taken (read while a writer paused, say) and changes
-// in place afterwards was still being written: that is DiskChange::Rewritten. While a push
-// writes, another file at the path (or the file changed) stops it, as a disk swapped in a real
-// drive does; the file put in is left alone.
+// Another disk is another file put at the stand-in's path (stand_in_file.h).
 class StandInDrive final : public Drive {
 public:
-    // Slows every track read and write down by `trackDelay`, so tests can interrupt a run;
-    // the wait ends early once `cancelRequested()` is true.
-    struct Pace {
-        std::chrono::milliseconds trackDelay{0};
-        std::function<bool()> cancelRequested;
-    };
-
-    StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, Pace pace);
+    StandInDrive(DriveLetter letter, const std::string& path, DriveUse use, StandInPace pace);
     ~StandInDrive() override;
     StandInDrive(const StandInDrive&) = delete;
     StandInDrive& operator=(const StandInDrive&) = delete;
@@ -67,42 +54,14 @@ public:
     std::chrono::milliseconds DiskChangeInterval() const override;
 
 private:
-    // What tells one file at the path from another, or from itself before a change.
-    struct FileIdentity {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        long long modifiedNs = 0;
-        long long statusChangedNs = 0; // no one can set it back, unlike the modification time
-        bool operator==(const FileIdentity&) const = default;
-        bool SameFile(const FileIdentity& other) const {
-            return device == other.device && inode == other.inode;
-        }
-    };
-    // A file seen at the path, not taken yet.
-    struct Newcomer {
-        FileIdentity identity;
-        std::chrono::steady_clock::time_point since;
-    };
-    static std::optional<FileIdentity> IdentityAt(const std::string& path);
-
     void Load();
-    void CheckStillInDrive() const;
-    void MakeCopy(const std::vector<std::uint8_t>& bytes);
     void Open(const std::string& path);
     void BeforeChange();
-    void WaitOneTrack() const;
     [[noreturn]] void ThrowWriteFailure(int libdskError) const;
 
-    DriveLetter letter_;
-    std::string givenPath_; // as named, watched for another disk
-    std::string path_;      // the file itself, through any links
+    StandInFile file_;
     DriveUse use_;
-    Pace pace_;
-    std::unique_ptr<ExclusiveLock> lock_;
-    std::optional<FileIdentity> identity_; // of the disk in the drive, or the file that failed
-    bool loaded_ = false;                  // the file at identity_ was taken as the disk
-    std::optional<Newcomer> newcomer_;
+    StandInPace pace_;
     dsk_driver* dsk_ = nullptr;
     std::unique_ptr<FileReplacement> copy_; // what libdsk works on, when it could be made
     int copyError_ = 0;                     // why it couldn't

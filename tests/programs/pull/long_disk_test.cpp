@@ -69,4 +69,42 @@ TEST_F(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
     EXPECT_TRUE(Says(run, "нечитаемых 64")) << run.out;
 }
 
+// The archives' image of 82 cylinders, 163 tracks long: written onto as many cylinders, its
+// last track empty, and read back whole.
+TEST_F(LongDisk, AnImageOf163TracksIsWrittenOnto82Cylinders) {
+    auto trd = TrdWithFiles(kDiskOf82);
+    trd.resize(163 * kTrackSize);
+    ASSERT_EQ(trd.size(), 667'648u);
+    WriteFileBytes(folder.Path("image.trd"), trd);
+    MakeDisk({}, std::vector<std::uint8_t>(655'360, 0));
+
+    const ProgramResult push = Push(folder.Path("image.trd"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_TRUE(Says(push, "но образ длиннее: 82 цилиндра, записываю все")) << push.out;
+    EXPECT_TRUE(Says(push, "записано дорожек 164 из 164")) << push.out;
+
+    const ProgramResult pull = Pull(folder.Path("back.trd"));
+    ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
+    trd.resize(164 * kTrackSize, 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
+}
+
+// A 640 KB image of such a disk, cut at 80 cylinders by whoever made it: written as it is, with
+// one warning that names the files it cut.
+TEST_F(LongDisk, AnImageCutAt80IsWrittenWithOneWarningNamingTheFilesCut) {
+    DiskFiles files = kDiskOf82;
+    files.files.push_back({.name = "MORE", .type = 'B', .param1 = 500, .param2 = 500,
+                           .sectors = 4, .at = 2620});
+    auto trd = TrdWithFiles(files);
+    trd.resize(655'360);
+    WriteFileBytes(folder.Path("image.trd"), trd);
+    MakeDisk({}, std::vector<std::uint8_t>(655'360, 0));
+
+    const ProgramResult push = Push(folder.Path("image.trd"));
+    ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
+    EXPECT_TRUE(Says(push, "Внимание: BIG.C, MORE.B выходят за конец образа: образ обрезан"))
+        << push.out;
+    EXPECT_FALSE(Says(push, "выходит за конец диска")) << push.out;
+}
+
 } // namespace

@@ -78,6 +78,28 @@ TEST(Pull, ACylinderPastTheDriversReachIsNotRead) {
     EXPECT_EQ(observer.geometry.reach, 83);
 }
 
+// An image longer than the drive steps is refused before anything is written.
+TEST(Push, AnImageBeyondTheDriversReachWritesNothing) {
+    FloppyDriverModel model{RecordedDisk(TestImage({80, 2}, 0x16, 3), {{80, 2}})};
+    auto image = TestImage({84, 2}, 0x16, 4);
+    SilentObserver observer;
+    try {
+        PushOver(model, image, {}, observer);
+        FAIL() << "an image of 84 cylinders was written in a drive of 83";
+    } catch (const CopyFailure& failure) {
+        EXPECT_EQ(failure.Code(), ExitCode::DriveProblem);
+        EXPECT_NE(std::string(failure.what()).find("достаёт только до 83 цилиндров"),
+                  std::string::npos)
+            << failure.what();
+    }
+    EXPECT_EQ(std::ranges::count_if(model.Calls(),
+                                    [](const std::string& call) {
+                                        return call.starts_with("FDFMTTRK") ||
+                                               call.starts_with("pwrite");
+                                    }),
+              0);
+}
+
 TEST(Pull, ABadSectorCostsItsBlockNeighbourAndBothAreReported) {
     const TestDisk layout{{80, 2}};
     const auto image = TestImage(layout.geometry, 1);

@@ -212,8 +212,9 @@ TEST(PcFlux, IsSaidByItsSectors) {
 }
 
 // Every revolution read is kept, and a retry reads anew rather than answering again from what
-// it read before.
-TEST(KeptFlux, HoldsEveryWholeRevolutionRead) {
+// it read before. The first read, a turn and a bit from wherever the disk was, is kept as one
+// turn from the index, joined where it saw the track twice: it decodes whole.
+TEST(KeptFlux, HoldsEveryRevolutionRead) {
     auto device = DiskOf(ReadFixture("random-disk.gw.scp"));
     RecordedFluxDevice& disk = *device;
     FluxDrive drive(std::move(device));
@@ -224,9 +225,28 @@ TEST(KeptFlux, HoldsEveryWholeRevolutionRead) {
     ASSERT_TRUE(kept.has_value());
     const auto& track = kept->tracks[15];
     ASSERT_TRUE(track.has_value());
-    EXPECT_EQ(track->indexes.size(), 5u); // two reads of two revolutions each
-    EXPECT_EQ(DecodeMfm(*track, 250'000).sectors.size(), 4u * 16);
+    EXPECT_EQ(track->indexes.size(), 4u); // the first read's turn, and the retry's two
+    const auto trd = ReadFileBytes(Fixture("random-disk.trd"));
+    const MfmTrackReading reading = DecodeMfm(*track, 250'000);
+    ASSERT_EQ(reading.sectors.size(), 3u * 16);
+    for (const SectorSighting& sector : reading.sectors) {
+        ASSERT_TRUE(sector.dataCrcGood) << sector.id.sector << " of revolution " << sector.revolution;
+        EXPECT_TRUE(std::equal(sector.data.begin(), sector.data.end(),
+                               trd.begin() + (15 * 16 + sector.id.sector - 1) * 256));
+    }
     EXPECT_FALSE(drive.TakeFlux().has_value()); // taken
+}
+
+// A sound disk is read in little more than a turn a track: every track once, from wherever the
+// disk is, with no second revolution.
+TEST(FastRead, ASoundDiskTakesATurnAndABitATrack) {
+    auto device = DiskOf(ReadFixture("random-disk.fluxengine.scp"));
+    RecordedFluxDevice& disk = *device;
+    const PullOutcome pulled = Pull(std::move(device));
+    EXPECT_TRUE(pulled.summary.unreadable.empty());
+    const double turns = double(disk.readTicks) / double(kScpTurn);
+    EXPECT_LT(turns, 160 * 1.1 + 4); // the tracks, and the looks at track 0 and cylinder 80
+    EXPECT_GT(turns, 160 * 1.05);
 }
 
 // The flux a pull read lies beside its image, in one step with it: a flux file that decodes to

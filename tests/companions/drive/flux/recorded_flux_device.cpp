@@ -18,11 +18,20 @@ std::chrono::nanoseconds RecordedFluxDevice::Revolution() {
 }
 
 TrackFlux RecordedFluxDevice::Read(int cylinder, int side, int revolutions) {
+    return Capture(cylinder, side, (turnTicks_ - angle_) + std::uint64_t(revolutions) * turnTicks_);
+}
+
+TrackFlux RecordedFluxDevice::ReadFor(int cylinder, int side, std::chrono::nanoseconds length) {
+    return Capture(cylinder, side, std::uint64_t(length.count()) * ticksPerSecond_ / 1'000'000'000);
+}
+
+TrackFlux RecordedFluxDevice::Capture(int cylinder, int side, std::uint64_t length) {
     ++reads;
+    readTicks += length;
     TrackFlux capture;
     capture.ticksPerSecond = ticksPerSecond_;
     const std::uint64_t start = angle_;
-    const std::uint64_t length = (turnTicks_ - start) + std::uint64_t(revolutions) * turnTicks_;
+    const int revolutions = int(length / turnTicks_) + 1;
     angle_ = (angle_ + length + turnTicks_ / 7) % turnTicks_; // the next read starts elsewhere
     for (std::uint64_t index = turnTicks_ - start; index <= length; index += turnTicks_) {
         capture.indexes.push_back(index);

@@ -17,6 +17,7 @@ public:
     const std::optional<TrackFlux>& Track(int cylinder, int side) const;
 
     TrackFlux Read(int cylinder, int side, int revolutions) override;
+    TrackFlux ReadFor(int cylinder, int side, std::chrono::nanoseconds length) override;
     void Write(int cylinder, int side, const TrackFlux& revolution) override;
     std::uint32_t TicksPerSecond() const override { return ticksPerSecond_; }
     std::chrono::nanoseconds Revolution() override;
@@ -32,10 +33,13 @@ public:
 
     bool writeProtected = false;
     int reads = 0;
+    std::uint64_t readTicks = 0; // how long the reads took the disk to turn, in all
     int writes = 0;
     int recalibrations = 0;
 
 private:
+    TrackFlux Capture(int cylinder, int side, std::uint64_t length);
+
     std::uint32_t ticksPerSecond_;
     std::uint64_t turnTicks_;
     std::uint64_t angle_ = 0; // ticks past the index the disk has turned to
