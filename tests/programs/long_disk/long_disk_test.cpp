@@ -1,5 +1,6 @@
 // Disks formatted past the 80 cylinders their type says, as magazines and demos made them for
-// the space: their files on cylinders 80-83 are read whole, into an image of as many cylinders.
+// the space: their files on cylinders 80-83 are read whole, into an image of as many cylinders,
+// and such an image is written onto as many.
 #include "disk_files.h"
 #include "file_bytes.h"
 #include "scl_format.h"
