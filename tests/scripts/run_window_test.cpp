@@ -77,11 +77,9 @@ struct UsbCase {
     const char* product;
     const char* productName;
     bool board;
-
-    friend void PrintTo(const UsbCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class HasFluxBoard : public testing::TestWithParam<UsbCase> {};
+class HasFluxBoard : public testing::TestWithParam<Named<UsbCase>> {};
 
 void WriteText(const std::string& path, const std::string& text) {
     WriteFileBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -110,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsbCase{"EarlyBoardOfTheSharedId", "1209", "0001", "Greaseweazle", true},
                     UsbCase{"SharedIdOfAnotherProduct", "1209", "0001", "Other", false},
                     UsbCase{"AModem", "1d6b", "0002", "Modem", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(HasFluxBoard, NoneWithoutAnyTtyAcm) {
     ScratchFolder folder;
