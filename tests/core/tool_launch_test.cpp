@@ -1,5 +1,6 @@
 #include "tool_launch.h"
 
+#include "named_rows.h"
 #include "stand_in_companion.h"
 
 #include <algorithm>
@@ -128,11 +129,9 @@ struct MissingStreamsCase {
     const char* name;
     std::vector<int> closed;         // closed in the launching process
     bool privateFileOnFirst = false; // then a close-on-exec file takes the first of them
-
-    friend void PrintTo(const MissingStreamsCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LaunchWithMissingStreams : public testing::TestWithParam<MissingStreamsCase> {};
+class LaunchWithMissingStreams : public testing::TestWithParam<Named<MissingStreamsCase>> {};
 
 TEST_P(LaunchWithMissingStreams, CompanionGetsAllThreeAndNothingElse) {
     StandInCompanion standIn;
@@ -179,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingStreamsCase{.name = "AllClosedPrivateFileOnStdin",
                                        .closed = {0, 1, 2},
                                        .privateFileOnFirst = true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(LaunchTool, TwoLaunchesStartTwoProcesses) {
     StandInCompanion standIn;

@@ -6,11 +6,11 @@
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "mutator.h"
+#include "named_rows.h"
 #include "scratch_folder.h"
 #include "standin_drive.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -62,10 +62,9 @@ std::vector<std::uint8_t> PlainDsk(std::vector<std::uint8_t> edsk) {
 struct FormatCase {
     const char* name;
     bool plain;
-    friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class MutatedStandIn : public testing::TestWithParam<FormatCase> {};
+class MutatedStandIn : public testing::TestWithParam<Named<FormatCase>> {};
 
 TEST_P(MutatedStandIn, IsReadWithoutHarmOrRefusedAsADriveProblem) {
     ScratchFolder folder;
@@ -94,6 +93,6 @@ TEST_P(MutatedStandIn, IsReadWithoutHarmOrRefusedAsADriveProblem) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MutatedStandIn,
                          testing::Values(FormatCase{"Edsk", false}, FormatCase{"Dsk", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

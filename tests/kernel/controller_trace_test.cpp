@@ -2,6 +2,7 @@
 // pull of a 40 x 2 TR-DOS disk) and on the edges it has to get right: commands cut short by
 // a reset, DRIVESPEC's open length, the step marks.
 #include "controller_trace.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,7 @@ struct TraceCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const TraceCase& row, std::ostream* out) { *out << row.name; }
-
-class ControllerTrace : public testing::TestWithParam<TraceCase> {};
+class ControllerTrace : public testing::TestWithParam<Named<TraceCase>> {};
 
 TEST_P(ControllerTrace, DecodesTheCommands) { EXPECT_EQ(Decoded(GetParam().trace), GetParam().expected); }
 
@@ -115,6 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Writes({{5, 0x08}}) + "noise\nfdc_ioport_read read reg 0x04 val 0x80\n" +
                       Mark(2) + Writes({{5, 0x07}}) + Mark(3) + Writes({{5, 0x10}}),
                   {"170 SENSE-INTERRUPT", "2 RECALIBRATE incomplete", "3 VERSION"}}),
-    [](const testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -2,11 +2,11 @@
 // disk only where the machine has no floppy drive A, no flux board, and no stand-in was named.
 #include "child_program.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "scratch_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -44,11 +44,9 @@ struct NodeCase {
     const char* name;
     Node node;
     bool floppyDrive;
-
-    friend void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class HasFloppyDrive : public testing::TestWithParam<NodeCase> {};
+class HasFloppyDrive : public testing::TestWithParam<Named<NodeCase>> {};
 
 TEST_P(HasFloppyDrive, OnlyForABlockDeviceOfTheFloppyDriver) {
     const NodeCase& c = GetParam();
@@ -69,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NodeCase{"FloppyDriverMajor2", Node::FloppyBlockDevice, true},
                     NodeCase{"OtherDriversBlockDevice", Node::LoopBlockDevice, false},
                     NodeCase{"LinkToTheFloppyDevice", Node::LinkToFloppy, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A sysfs tree with one ttyACM device of this USB identity, as the cdc-acm driver lays it out:
 // the tty's device is the USB interface, whose folder is inside the USB device's.
@@ -79,11 +77,9 @@ struct UsbCase {
     const char* product;
     const char* productName;
     bool board;
-
-    friend void PrintTo(const UsbCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class HasFluxBoard : public testing::TestWithParam<UsbCase> {};
+class HasFluxBoard : public testing::TestWithParam<Named<UsbCase>> {};
 
 void WriteText(const std::string& path, const std::string& text) {
     WriteFileBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -112,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsbCase{"EarlyBoardOfTheSharedId", "1209", "0001", "Greaseweazle", true},
                     UsbCase{"SharedIdOfAnotherProduct", "1209", "0001", "Other", false},
                     UsbCase{"AModem", "1d6b", "0002", "Modem", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(HasFluxBoard, NoneWithoutAnyTtyAcm) {
     ScratchFolder folder;

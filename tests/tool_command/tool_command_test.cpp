@@ -1,10 +1,10 @@
 // One table for both sides of the command line: the front end composes it from its selectors,
 // the companions parse it back into the copy the user chose.
 #include "companion_arguments.h"
+#include "named_rows.h"
 #include "tool_launch.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -19,11 +19,9 @@ struct CommandCase {
     DriveLetter drive;
     HeadConvention head;
     DataRate rate;
-
-    friend void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ToolCommand : public testing::TestWithParam<CommandCase> {};
+class ToolCommand : public testing::TestWithParam<Named<CommandCase>> {};
 
 TEST_P(ToolCommand, ComposedByTheFrontEndParsedByTheCompanion) {
     const CommandCase& c = GetParam();
@@ -55,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Rate1Is300", 0, 0, 1, "x.trd", A, TrDos, Kbps300},
         CommandCase{"PathWithBlanksStaysOneArgument", 0, 1, 0, "/my disks/a b.trd", A, Pc,
                     Kbps250}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ToolCommand, BothSidesNameTheSamePrograms) {
     for (ToolKind tool : {ToolKind::Read, ToolKind::Write}) {

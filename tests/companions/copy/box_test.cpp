@@ -2,12 +2,12 @@
 #include "box_image_names.h"
 #include "disk_box.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "scratch_folder.h"
 
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <unistd.h>
 
 namespace {
@@ -19,11 +19,9 @@ struct NameCase {
     int from;                       // the number asked for
     const char* next;
     int number;
-
-    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BoxImageNames : public testing::TestWithParam<NameCase> {};
+class BoxImageNames : public testing::TestWithParam<Named<NameCase>> {};
 
 TEST_P(BoxImageNames, NumberFromTheFirstImageAndSkipWhatIsTaken) {
     const NameCase& c = GetParam();
@@ -50,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"KeepsTheNumbersWidth", "disk-0042.trd", {}, 2, "disk-0043.trd", 43},
         NameCase{"GrowsPastItsWidthOnlyWhenItMust", "disk-999.trd", {}, 2, "disk-1000.trd", 1000},
         NameCase{"ShortNumberIsPartOfTheName", "side-1.trd", {}, 2, "side-1-002.trd", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(BoxImageNames, ALinkLeadingNowhereTakesItsName) {
     ScratchFolder folder;
@@ -63,11 +61,9 @@ struct LongNameCase {
     std::string stem;      // repeated to fill the folder's longest name
     const char* extension; // of the first image
     std::size_t needed;    // the room the image takes beside its name: .trd's list
-
-    friend void PrintTo(const LongNameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BoxImageNamesNearTheLimit : public testing::TestWithParam<LongNameCase> {};
+class BoxImageNamesNearTheLimit : public testing::TestWithParam<Named<LongNameCase>> {};
 
 // A first image whose name is as long as the folder allows still has next names that can be
 // made, with the list beside a .trd image, and they are cut whole characters at a time.
@@ -96,17 +92,15 @@ INSTANTIATE_TEST_SUITE_P(Table, BoxImageNamesNearTheLimit,
                                          LongNameCase{"Scl", "n", ".scl", 0},
                                          LongNameCase{"Cyrillic", "диск", ".trd",
                                                       std::strlen(".unread")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 struct CodeCase {
     const char* name;
     std::vector<ExitCode> disks;
     ExitCode box;
-
-    friend void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BoxExitCodes : public testing::TestWithParam<CodeCase> {};
+class BoxExitCodes : public testing::TestWithParam<Named<CodeCase>> {};
 
 TEST_P(BoxExitCodes, AreTheMostSeriousOutcomeOfItsDisks) {
     std::vector<BoxDisk> disks;
@@ -128,6 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"CancelledAboveAll",
                  {ExitCode::Incomplete, ExitCode::Cancelled, ExitCode::ImageProblem},
                  ExitCode::Cancelled}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "copy_failure.h"
 #include "file_bytes.h"
 #include "fake_drive.h"
+#include "named_rows.h"
 #include "pull_disk.h"
 #include "push_image.h"
 #include "scratch_folder.h"
@@ -39,12 +40,9 @@ struct ConventionCase {
     HeadConvention asked;
     std::vector<std::string> events;
     std::vector<HeadConvention> found;
-
-    // Test lists show the row's name instead of its bytes.
-    friend void PrintTo(const ConventionCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ConventionFallback : public testing::TestWithParam<ConventionCase> {};
+class ConventionFallback : public testing::TestWithParam<Named<ConventionCase>> {};
 
 TEST_P(ConventionFallback, ReadsEverySectorAndSaysWhichConventionTheDiskUses) {
     const ConventionCase& c = GetParam();
@@ -79,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConventionCase{"PcDiskAskedPc", HeadConvention::Pc, HeadConvention::Pc,
                        {"head asked 1 found 1"},
                        {HeadConvention::Pc}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ConventionFallback, SwitchesOnceAndDoesNotTryTheAskedOneOnEveryLaterTrack) {
     const auto trd = TestImage({80, 2}, 8);
@@ -146,12 +144,9 @@ struct RetryCase {
     int tries;
     int recalibrations;
     bool bad;
-
-    // Test lists show the row's name instead of its bytes.
-    friend void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TrackRetries : public testing::TestWithParam<RetryCase> {};
+class TrackRetries : public testing::TestWithParam<Named<RetryCase>> {};
 
 TEST_P(TrackRetries, RereadUntilGoodOrGiveUpAfterSevenReads) {
     const RetryCase& c = GetParam();
@@ -180,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TrackRetries,
                                          RetryCase{"GoodOnThirdRead", 2, 3, 0, false},
                                          RetryCase{"GoodAfterReseek", 4, 5, 1, false},
                                          RetryCase{"NeverGood", -1, 7, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // --- Push ------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "copy_messages.h"
 #include "edsk_writer.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "run_copy.h"
 #include "scratch_folder.h"
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <new>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -27,11 +27,9 @@ struct ProgramFaultCase {
     ToolKind tool;
     std::function<void()> fail;
     const char* says;
-
-    friend void PrintTo(const ProgramFaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ProgramFault : public testing::TestWithParam<ProgramFaultCase> {};
+class ProgramFault : public testing::TestWithParam<Named<ProgramFaultCase>> {};
 
 TEST_P(ProgramFault, EndsWithTheProgramsOwnCodeAndKeepsDiskAndImage) {
     const ProgramFaultCase& c = GetParam();
@@ -70,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "внутренняя ошибка программы (no?[2Jway)"},
         ProgramFaultCase{"PushUnknown", ToolKind::Write, [] { throw 42; },
                          "внутренняя ошибка программы (неизвестное исключение)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "disk_info_sector.h"
 #include "fake_drive.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "pull_disk.h"
 #include "scratch_folder.h"
 #include "test_disk.h"
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <set>
 
 namespace {
@@ -199,11 +199,9 @@ struct EvidenceCase {
     std::vector<int> unreadFirst; // sectors of track 0 the first pass could not read
     bool sameDisk;                // else another disk whose info sector is the same
     std::string event;
-
-    friend void PrintTo(const EvidenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TellingTheDisk : public testing::TestWithParam<EvidenceCase> {};
+class TellingTheDisk : public testing::TestWithParam<Named<EvidenceCase>> {};
 
 TEST_P(TellingTheDisk, TakesItForTheSameOnlyOnSectorsThatHoldData) {
     const EvidenceCase& c = GetParam();
@@ -253,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "заменён."},
         EvidenceCase{"CatalogueAndInfoSector", {10}, true,
                      "second pass reads 2 keeps 158 compared 15"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A disk answers at one rate: another is worth one read, and only when the disk did not answer
 // at the asked one.
@@ -280,8 +278,6 @@ struct UnusableCase {
     // Spoils what the first pass left: (image path, list path).
     std::function<void(const std::string&, const std::string&)> spoil;
     std::string reason;
-
-    friend void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string TextOf(const std::string& path) {
@@ -299,7 +295,7 @@ void ReplaceInFile(const std::string& path, const std::string& from, const std::
     WriteText(path, text);
 }
 
-class UnusableEarlierPull : public testing::TestWithParam<UnusableCase> {};
+class UnusableEarlierPull : public testing::TestWithParam<Named<UnusableCase>> {};
 
 TEST_P(UnusableEarlierPull, MakesAnOrdinaryPullThatSaysWhy) {
     const UnusableCase& c = GetParam();
@@ -375,6 +371,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::filesystem::remove(image);
                                  },
                                  "нет, есть только список его нечитаемых секторов"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -1,10 +1,10 @@
 // Texts from outside (paths, lines of files, variables) as messages show them: nothing that
 // reaches a terminal can act on it or split the message, and a UTF-8 name stays readable.
+#include "named_rows.h"
 #include "quoted.h"
 #include "shown_outside_text.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -12,11 +12,9 @@ struct ShownCase {
     const char* name;
     std::string outside;
     std::string shown;
-
-    friend void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ShownOutside : public testing::TestWithParam<ShownCase> {};
+class ShownOutside : public testing::TestWithParam<Named<ShownCase>> {};
 
 TEST_P(ShownOutside, ShowsOnlyWhatCanDoNoHarm) {
     EXPECT_EQ(ShownOutsideText(GetParam().outside), GetParam().shown);
@@ -61,6 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "b",
                   "a?b"},
         ShownCase{"Isolate", "\xE2\x81\xA6x\xE2\x81\xA9", "?x?"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // through a descriptor wherever its offset is, and a buffer written whole.
 #include "file_bytes.h"
 #include "file_replacement.h"
+#include "named_rows.h"
 #include "read_from_start.h"
 #include "scratch_folder.h"
 #include "write_whole.h"
@@ -89,7 +90,7 @@ struct FolderCase {
     const char* folder;
 };
 
-class FolderOfPath : public testing::TestWithParam<FolderCase> {};
+class FolderOfPath : public testing::TestWithParam<Named<FolderCase>> {};
 
 TEST_P(FolderOfPath, IsTheFolderItsLastNameIsIn) {
     EXPECT_EQ(FolderOf(GetParam().path), GetParam().folder);
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FolderOfPath,
                                          FolderCase{"InTheRoot", "/disk.trd", "/"},
                                          FolderCase{"Nested", "/a/b/disk.trd", "/a/b"},
                                          FolderCase{"Relative", "images/disk.trd", "images"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(ReadFromStart, ReadsFromTheStartWhereverTheDescriptorIsAndStopsAtTheEnd) {
     ScratchFolder folder;

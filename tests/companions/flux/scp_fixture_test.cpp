@@ -1,6 +1,7 @@
 // The flux files the field's own tools made of one random TR-DOS disk, read with the facts of
 // their headers, and written back.
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
 
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -31,10 +31,9 @@ struct FixtureFacts {
     std::optional<ScpFooter> footer;
     std::size_t fewestFlux; // transitions in a revolution, over all tracks
     std::size_t mostFlux;
-    friend void PrintTo(const FixtureFacts& facts, std::ostream* os) { *os << facts.name; }
 };
 
-class ScpFixture : public testing::TestWithParam<FixtureFacts> {
+class ScpFixture : public testing::TestWithParam<Named<FixtureFacts>> {
 protected:
     static std::vector<std::uint8_t> Bytes() {
         return ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/" + GetParam().file);
@@ -152,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  0x83459818, kGreaseweazleFooter, 38127, 42859},
                     FixtureFacts{"FluxEngine", "random-disk.fluxengine.scp", 0x18, 0xFF, 1, 0x03,
                                  0x41B0FC7F, std::nullopt, 38118, 42847}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -1,12 +1,12 @@
 // SCP files as no sound writer makes them: refused in words, or read with what was forgiven
 // named, as the field's tools read them.
 #include "hand_made_scp.h"
+#include "named_rows.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -60,10 +60,9 @@ struct RefusalCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
     const char* reasonPart;
-    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ScpRefusals : public testing::TestWithParam<RefusalCase> {};
+class ScpRefusals : public testing::TestWithParam<Named<RefusalCase>> {};
 
 TEST_P(ScpRefusals, SayWhatIsWrong) {
     const auto result = ReadScp(GetParam().bytes);
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
             "OldOneSidedPastTheLastTrack",
             Made({.heads = 1, .tracks = {{1, {{8'000'000, {160}}}}, {84, {{8'000'000, {160}}}}}}),
             "есть дорожка 84, а сторона вмещает не больше 84"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct ForgivenCase {
     const char* name;
@@ -111,10 +110,9 @@ struct ForgivenCase {
     std::vector<int> tracks;              // present
     std::vector<std::uint32_t> intervals; // of the first present track
     std::vector<std::uint64_t> indexes;
-    friend void PrintTo(const ForgivenCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ScpForgiven : public testing::TestWithParam<ForgivenCase> {};
+class ScpForgiven : public testing::TestWithParam<Named<ForgivenCase>> {};
 
 TEST_P(ScpForgiven, ReadsAsTheFieldsToolsReadIt) {
     const ForgivenCase& c = GetParam();
@@ -287,6 +285,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {0, 1},
                      kBaseFlux,
                      kOneRevolution}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

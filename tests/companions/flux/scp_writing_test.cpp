@@ -1,11 +1,11 @@
 // SCP files written from flux of any clock and read back: a board's 72 MHz capture, intervals
 // the 16-bit words can't hold, tracks of different numbers of revolutions, one side or two.
 #include "hand_made_scp.h"
+#include "named_rows.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -145,10 +145,9 @@ struct SidesCase {
     std::uint8_t heads;
     std::uint8_t startTrack;
     std::uint8_t endTrack;
-    friend void PrintTo(const SidesCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ScpSides : public testing::TestWithParam<SidesCase> {};
+class ScpSides : public testing::TestWithParam<Named<SidesCase>> {};
 
 TEST_P(ScpSides, TheHeaderSaysWhichSidesAndTracksTheFileHolds) {
     ScpImage image;
@@ -178,6 +177,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ScpSides,
                                          SidesCase{"Side0Only", {0, 2, 78}, 1, 0, 78},
                                          SidesCase{"Side1Only", {1, 3, 79}, 2, 1, 79},
                                          SidesCase{"NoTrack", {}, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

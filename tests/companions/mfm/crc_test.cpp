@@ -1,8 +1,8 @@
 // CRC-16-CCITT as MFM records carry it, with vectors the field's files hold.
 #include "crc16_ccitt.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -21,10 +21,9 @@ struct CrcCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
     std::uint16_t crc;
-    friend void PrintTo(const CrcCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CrcVectors : public testing::TestWithParam<CrcCase> {};
+class CrcVectors : public testing::TestWithParam<Named<CrcCase>> {};
 
 TEST_P(CrcVectors, GiveTheirCrcAndZeroWithItAppended) {
     EXPECT_EQ(Crc16Ccitt(GetParam().bytes), GetParam().crc);
@@ -42,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CrcCase{"IdOfHead1Sector1", {0xA1, 0xA1, 0xA1, 0xFE, 0, 1, 1, 1}, 0xCD3C},
                     CrcCase{"ZeroSector", Joined({0xA1, 0xA1, 0xA1, 0xFB}, 256), 0xE122},
                     CrcCase{"DeletedZeroSector", Joined({0xA1, 0xA1, 0xA1, 0xF8}, 256), 0xA09A}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(Crc16Ccitt, GoesOnFromTheCrcOfWhatCameBefore) {
     const auto whole = Bytes("123456789");

@@ -4,6 +4,7 @@
 #include "file_bytes.h"
 #include "flux_damage.h"
 #include "mfm_decoder.h"
+#include "named_rows.h"
 #include "scp_reader.h"
 
 #include <algorithm>
@@ -127,10 +128,9 @@ struct DamageCase {
     int revolutions;
     Damage damage;
     std::vector<Seen> bad;
-    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DamagedFixture : public testing::TestWithParam<DamageCase> {};
+class DamagedFixture : public testing::TestWithParam<Named<DamageCase>> {};
 
 TEST_P(DamagedFixture, ReadsExactlyWhatTheDamageLeft) {
     const DamageCase& c = GetParam();
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 12, Outcome::DataCrcBad},
                     {0, 7, Outcome::NoData},
                     {1, 1, Outcome::DataCrcBad}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // Jitter of growing strength over every eighth track of the Greaseweazle file, both
 // revolutions: up to 200 ns (a tenth of a cell) every sector reads; past it sectors fail, and

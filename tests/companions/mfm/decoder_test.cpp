@@ -4,6 +4,7 @@
 #include "flux_damage.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ struct WindowCase {
     DataMark mark;
 };
 
-class DataWindow : public testing::TestWithParam<WindowCase> {};
+class DataWindow : public testing::TestWithParam<Named<WindowCase>> {};
 
 // From the end of the ID's CRC to the data field's first A1: gap 2 and 12 zeros.
 TEST_P(DataWindow, ADataFieldBelongsToTheIdWithin1000Cells) {
@@ -109,7 +110,7 @@ TEST_P(DataWindow, ADataFieldBelongsToTheIdWithin1000Cells) {
 INSTANTIATE_TEST_SUITE_P(Table, DataWindow,
                          testing::Values(WindowCase{"At992Cells", 50, DataMark::Normal},
                                          WindowCase{"At1008Cells", 51, DataMark::None}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(MfmDecoding, AnIdCutOffByTheEndIsLeftOutAndADataFieldCutOffIsShort) {
     const TrackFlux track = Track(kTrdos);

@@ -3,12 +3,12 @@
 #include "file_bytes.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
+#include "named_rows.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -56,10 +56,9 @@ struct RecordingCase {
     const char* name;
     MfmRecording recording;
     std::uint64_t revolutionTicks;
-    friend void PrintTo(const RecordingCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TrdosTrackEncoding : public testing::TestWithParam<RecordingCase> {
+class TrdosTrackEncoding : public testing::TestWithParam<Named<RecordingCase>> {
 protected:
     double CellTicks() const {
         return double(GetParam().recording.ticksPerSecond) /
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordingCase{"At250kbitFor40MHz", {250'000, 200ms, 40'000'000}, 8'000'000},
         RecordingCase{"At300kbitFor72MHz", {300'000, 166'666'667ns, 72'000'000}, 12'000'000},
         RecordingCase{"At300kbitFor40MHz", {300'000, 166'666'667ns, 40'000'000}, 6'666'667}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A track made for a board's 72 MHz clock, kept in an SCP file at 25 ns and read back, still
 // decodes to its records: the resampling moves no transition out of its cell.

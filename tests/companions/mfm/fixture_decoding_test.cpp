@@ -2,10 +2,10 @@
 // every revolution gives the image's bytes.
 #include "file_bytes.h"
 #include "mfm_decoder.h"
+#include "named_rows.h"
 #include "scp_reader.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -15,10 +15,9 @@ struct Fixture {
     const char* file;
     int revolutions;
     bool indexMark;
-    friend void PrintTo(const Fixture& fixture, std::ostream* os) { *os << fixture.name; }
 };
 
-class FixtureDecoding : public testing::TestWithParam<Fixture> {};
+class FixtureDecoding : public testing::TestWithParam<Named<Fixture>> {};
 
 ScpImage Read(const std::string& path) {
     auto result = ReadScp(ReadFileBytes(path));
@@ -60,6 +59,6 @@ INSTANTIATE_TEST_SUITE_P(Table, FixtureDecoding,
                          testing::Values(Fixture{"Greaseweazle", "random-disk.gw.scp", 2, true},
                                          Fixture{"FluxEngine", "random-disk.fluxengine.scp", 1,
                                                  false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

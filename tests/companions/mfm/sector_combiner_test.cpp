@@ -5,6 +5,7 @@
 #include "crc16_ccitt.h"
 #include "crc_bit_error.h"
 #include "data_field.h"
+#include "named_rows.h"
 #include "sector_combiner.h"
 #include "verdict_printer.h"
 
@@ -110,10 +111,9 @@ struct CombineCase {
     const char* name;
     std::vector<Seen> seen;
     Expected expected;
-    friend void PrintTo(const CombineCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Combining : public testing::TestWithParam<CombineCase> {};
+class Combining : public testing::TestWithParam<Named<CombineCase>> {};
 
 TEST_P(Combining, GivesTheBestEvidenceAndGoodOnlyWhereTheCrcHolds) {
     const CombineCase& c = GetParam();
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         CombineCase{"NoDataField",
                     {{.mark = DataMark::None}, {.mark = DataMark::None}},
                     {SectorVerdict::NoData, {}, std::nullopt, {}, 0, DataMark::None, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(Combining, GathersTheSightingsOfOneSectorFromEveryCapture) {
     SectorSighting wanted = Sighting({});

@@ -1,7 +1,7 @@
 #include "companion_arguments.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <optional>
 
 namespace {
@@ -12,12 +12,9 @@ struct ArgumentsCase {
     ParsedArguments::Action action;
     std::optional<CopyRequest> copy; // expected when action is Copy
     const char* errorPart;           // expected in the message of a usage error
-
-    // Test lists show the row's name instead of its bytes.
-    friend void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ArgumentParsing : public testing::TestWithParam<ArgumentsCase> {};
+class ArgumentParsing : public testing::TestWithParam<Named<ArgumentsCase>> {};
 
 TEST_P(ArgumentParsing, GivesDriveConventionRateOrTheReason) {
     const ArgumentsCase& c = GetParam();
@@ -72,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "скорость «-1»"},
         ArgumentsCase{"EmptyImage", {"A", "0", "0", ""}, Action::UsageError, std::nullopt,
                       "пуст"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(UsageText, NamesEveryExitCodeAndTheStandInVariables) {
     for (ToolKind tool : {ToolKind::Read, ToolKind::Write}) {

@@ -1,9 +1,9 @@
 // Which Qt platforms a progress window may try: decided before Qt is asked, since Qt ends the
 // program when it is given none that works.
+#include "named_rows.h"
 #include "window_platform.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -13,11 +13,9 @@ struct PlatformCase {
     const char* display;
     const char* waylandDisplay;
     std::vector<std::string> platforms;
-
-    friend void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class WindowPlatform : public testing::TestWithParam<PlatformCase> {};
+class WindowPlatform : public testing::TestWithParam<Named<PlatformCase>> {};
 
 TEST_P(WindowPlatform, KeepsOnlyPlatformsThatCanShowAWindowHere) {
     const PlatformCase& c = GetParam();
@@ -45,6 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"OffscreenNeedsNoDisplay", "offscreen", nullptr, nullptr,
                      Platforms{"offscreen"}},
         PlatformCase{"MinimalNeedsNoDisplay", "minimal", nullptr, nullptr, Platforms{"minimal"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

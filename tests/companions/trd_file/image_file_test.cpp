@@ -3,6 +3,7 @@
 #include "copy_failure.h"
 #include "disk_files.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "scl_defects.h"
 #include "scratch_folder.h"
 #include "test_disk.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
 namespace {
 
@@ -55,11 +55,9 @@ struct TakenCase {
     int tracksHeld;
     const char* warning;      // a part of the one warning, or none
     const char* geometryFrom; // a part of why the size gives the geometry, or none
-
-    friend void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TakenFor : public testing::TestWithParam<TakenCase> {};
+class TakenFor : public testing::TestWithParam<Named<TakenCase>> {};
 
 TEST_P(TakenFor, TheFormatItsBytesTellAndSaysWhatItGuessed) {
     const TakenCase& c = GetParam();
@@ -165,17 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                   160,
                   "после контрольной суммы образа SCL ещё ",
                   nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct RefusedCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
     const char* says;
-
-    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Refused : public testing::TestWithParam<RefusedCase> {};
+class Refused : public testing::TestWithParam<Named<RefusedCase>> {};
 
 TEST_P(Refused, WithTheReasonAndExitCode3) {
     ScratchFolder folder;
@@ -205,6 +201,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Neither an SCL nor a .trd: taken for the SCL its signature says, and refused as one.
         RefusedCase{"SignatureAndNothingElse",
                     Cut(SclWithFiles({{.name = "CUT", .sectors = 9}}), 100), "образ SCL обрезан"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

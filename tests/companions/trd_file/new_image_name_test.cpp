@@ -3,10 +3,10 @@
 #include "copy_failure.h"
 #include "file_bytes.h"
 #include "image_replacement.h"
+#include "named_rows.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -18,11 +18,9 @@ struct Case {
     ExistingTarget existing;
     bool fileAppears;
     bool committed;
-
-    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
-class NewImageName : public testing::TestWithParam<Case> {};
+class NewImageName : public testing::TestWithParam<Named<Case>> {};
 
 TEST_P(NewImageName, TakesThePlaceOfAFileThatAppearedOnlyWhenAllowed) {
     const Case& c = GetParam();
@@ -55,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"NewNameStillFree", ExistingTarget::Keep, false, true},
                     Case{"NewNameTakenMeanwhile", ExistingTarget::Keep, true, false},
                     Case{"ReplacingOverAFile", ExistingTarget::Replace, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

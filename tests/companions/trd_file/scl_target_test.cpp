@@ -1,8 +1,8 @@
 // Which pull targets get an SCL image: the name's ending decides, in any letter case.
+#include "named_rows.h"
 #include "pull_target.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -10,11 +10,9 @@ struct NameCase {
     const char* name;
     const char* path;
     bool scl;
-
-    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SclTargetName : public testing::TestWithParam<NameCase> {};
+class SclTargetName : public testing::TestWithParam<Named<NameCase>> {};
 
 TEST_P(SclTargetName, EndsInSclInAnyCase) {
     EXPECT_EQ(NamesSclImage(GetParam().path), GetParam().scl);
@@ -29,6 +27,6 @@ INSTANTIATE_TEST_SUITE_P(Table, SclTargetName,
                                          NameCase{"ShortExtension", "game.sc", false},
                                          NameCase{"NoDot", "gamescl", false},
                                          NameCase{"Trd", "game.trd", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

@@ -1,9 +1,9 @@
 // The text of NAME.trd.unread: what is written reads back the same, and a text that is not
 // such a list is refused with the reason.
+#include "named_rows.h"
 #include "unread_sidecar.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -13,11 +13,9 @@ struct RoundTripCase {
     const char* name;
     UnreadSidecar sidecar;
     std::string text;
-
-    friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SidecarRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+class SidecarRoundTrip : public testing::TestWithParam<Named<RoundTripCase>> {};
 
 TEST_P(SidecarRoundTrip, WritesTheTextAndReadsItBack) {
     const RoundTripCase& c = GetParam();
@@ -45,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {163840, 1, {}, {{39, 9}}},
                                   "trd-unread 1 image-size=163840 image-fnv1a64=0000000000000001 "
                                   "side1-heads=-\n39 9\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(SidecarText, ListsInAnyOrderAndRepeatsReadAsOneAscendingList) {
     const auto parsed = ParseUnreadSidecar(
@@ -59,11 +57,9 @@ struct RefusedCase {
     const char* name;
     std::string text;
     std::string reason;
-
-    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SidecarRefused : public testing::TestWithParam<RefusedCase> {};
+class SidecarRefused : public testing::TestWithParam<Named<RefusedCase>> {};
 
 TEST_P(SidecarRefused, SaysWhatIsWrong) {
     const RefusedCase& c = GetParam();
@@ -107,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BlankLine", kHeader + "\n7 5\n",
                     "строка 2 («») не годится: в ней должны быть номер дорожки образа и номер "
                     "сектора 1..16"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -1,10 +1,10 @@
 // Consistency warnings: what each inconsistency of catalogue, info sector and disk gives.
 #include "catalogue_checks.h"
 #include "disk_files.h"
+#include "named_rows.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -51,10 +51,9 @@ struct CheckCase {
     bool infoRead = true;
     std::vector<CheckFinding> findings{}; // in any order
     std::vector<const char*> textParts{}; // each in one of the warnings
-    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ConsistencyChecks : public testing::TestWithParam<CheckCase> {};
+class ConsistencyChecks : public testing::TestWithParam<Named<CheckCase>> {};
 
 TEST_P(ConsistencyChecks, WarnAboutEachInconsistencyAndNothingElse) {
     const CheckCase& c = GetParam();
@@ -215,6 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        {kInfo + 0xE1, 0},
                                        {kInfo + 0xF5, 1}}},
                   .findings = {TrDosId, FileCount, DeletedCount, FreeSectors, FirstFree, Label}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -2,12 +2,12 @@
 #include "catalogue.h"
 #include "disk_label.h"
 #include "disk_files.h"
+#include "named_rows.h"
 
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include <ostream>
 
 namespace {
 
@@ -34,11 +34,9 @@ struct ReadCase {
     int files = 0;
     int deleted = 0;
     bool info = true;
-
-    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ReadingTrack0 : public testing::TestWithParam<ReadCase> {};
+class ReadingTrack0 : public testing::TestWithParam<Named<ReadCase>> {};
 
 TEST_P(ReadingTrack0, GivesTheCatalogueOnlyWhenEverySectorBeforeItsEndWasRead) {
     const ReadCase& c = GetParam();
@@ -108,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                              .disk = {.files = CodeFiles(128)},
                              .read = AllBut({8}),
                              .unreadable = "сектор 8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CatalogueEntries, DecodeEveryFieldOfEachFileType) {
     const auto trd = TrdWithFiles(
@@ -175,11 +173,9 @@ struct ShownNameCase {
     std::array<std::uint8_t, 8> bytes;
     std::uint8_t type;
     const char* shown;
-
-    friend void PrintTo(const ShownNameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class NamesAsTrDosShowsThem : public testing::TestWithParam<ShownNameCase> {};
+class NamesAsTrDosShowsThem : public testing::TestWithParam<Named<ShownNameCase>> {};
 
 TEST_P(NamesAsTrDosShowsThem, TrimTrailingBlanksAndMaskUnprintables) {
     CatalogueEntry entry;
@@ -196,17 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
         ShownNameCase{"InnerBlankKept", {'M', 'Y', ' ', 'G', 'A', 'M', 'E', ' '}, 'B', "MY GAME.B"},
         ShownNameCase{"Deleted", {0x01, 'A', 'M', 'E', ' ', ' ', ' ', ' '}, 'B', "?AME.B"},
         ShownNameCase{"TokenByte", {'A', 0xA5, ' ', ' ', ' ', ' ', ' ', ' '}, 0x00, "A?.?"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct LabelCase {
     const char* name;
     const char* path;
     const char* label; // 8 bytes
-
-    friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LabelsFromFileNames : public testing::TestWithParam<LabelCase> {};
+class LabelsFromFileNames : public testing::TestWithParam<Named<LabelCase>> {};
 
 TEST_P(LabelsFromFileNames, TakeTheNameWithoutFolderAndExtension) {
     const DiskLabel label = LabelFromFileName(GetParam().path);
@@ -221,6 +215,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{"LastExtensionOnly", "x.tar.scl", "x.tar   "},
                     LabelCase{"HiddenFileKeepsItsName", "/tmp/.scl", ".scl    "},
                     LabelCase{"CyrillicBecomesUnderscores", "игра-1.scl", "____-1  "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "data_rate.h"
 #include "disk_info_sector.h"
+#include "named_rows.h"
 #include "track_layout.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,9 @@ struct InfoCase {
     std::uint8_t type;
     std::optional<DiskGeometry> geometry; // none: refused
     const char* reasonPart;
-
-    // Test lists show the row's name instead of its bytes.
-    friend void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class InfoSectorGeometry_ : public testing::TestWithParam<InfoCase> {};
+class InfoSectorGeometry_ : public testing::TestWithParam<Named<InfoCase>> {};
 
 TEST_P(InfoSectorGeometry_, ComesFromTheTypeByteOnlyWithTheTrDosId) {
     const InfoCase& c = GetParam();
@@ -53,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{"TypeZero", 0x10, 0x00, std::nullopt, "0x00"},
                     InfoCase{"WrongId", 0x11, 0x16, std::nullopt, "0xE7 = 0x11"},
                     InfoCase{"NoId", 0x00, 0x16, std::nullopt, "0xE7 = 0x00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(DiskGeometry, FullImageSizes) {
     EXPECT_EQ((DiskGeometry{80, 2}.ImageSize()), 655360u);

@@ -2,6 +2,7 @@
 #include "catalogue.h"
 #include "child_program.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "scl_defects.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
@@ -10,14 +11,12 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
 struct Scl2trdCase {
     const char* name;
     std::vector<CatalogueEntry> headers; // firstSector and firstTrack unused
-    friend void PrintTo(const Scl2trdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 CatalogueEntry Header(const char* name, char type, std::uint16_t param1, std::uint16_t param2,
@@ -91,7 +90,7 @@ void ExpectTheSameImageButForLabelAndItsMark(const std::vector<std::uint8_t>& sc
         ASSERT_EQ(ours[at], theirs[at]) << "first difference at offset " << at;
 }
 
-class AgainstScl2trd : public testing::TestWithParam<Scl2trdCase> {};
+class AgainstScl2trd : public testing::TestWithParam<Named<Scl2trdCase>> {};
 
 TEST_P(AgainstScl2trd, GivesTheSameImageButForLabelAndItsMark) {
     const auto scl = MakeScl(GetParam().headers);
@@ -114,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     headers.push_back(Header("LAST", 'C', 0, 1024, 4));
                                     return headers;
                                 }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // The checksum is none of scl2trd's business, nor are bytes after the files: it lays out what
 // archives hold as it does a sound SCL, and so do we. An unpadded last file it refuses; padded with

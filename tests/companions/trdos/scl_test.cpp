@@ -2,6 +2,7 @@
 #include "catalogue.h"
 #include "disk_files.h"
 #include "file_contents.h"
+#include "named_rows.h"
 #include "scl_defects.h"
 #include "scl_format.h"
 #include "scl_to_trd.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -87,10 +87,9 @@ struct RefusalCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
     const char* reasonPart;
-    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SclRefusals : public testing::TestWithParam<RefusalCase> {};
+class SclRefusals : public testing::TestWithParam<Named<RefusalCase>> {};
 
 TEST_P(SclRefusals, SayWhatIsWrong) {
     const auto result = ParseScl(GetParam().bytes);
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "файлов 129, а в каталог TR-DOS помещается 128"},
         RefusalCase{"MoreSectorsThanTheDiskHolds", SclWithFiles(Files(12, 213)),
                     "занимают секторов 2556, а на диске 80 × 2 для файлов их 2544"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // --- SCLs as archives hold them: written, with a word for each defect -----------------------
 
@@ -134,10 +133,9 @@ struct ForgivenCase {
     std::vector<std::uint8_t> bytes;
     std::vector<const char*> defects; // a part of each, in order
     std::size_t zeroFilled = 0;       // the sound files' last bytes that read as zeros
-    friend void PrintTo(const ForgivenCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SclForgiven : public testing::TestWithParam<ForgivenCase> {};
+class SclForgiven : public testing::TestWithParam<Named<ForgivenCase>> {};
 
 TEST_P(SclForgiven, GivesTheFilesAndNamesEachDefect) {
     const ForgivenCase& c = GetParam();
@@ -205,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"на 255 байт", "контрольной суммы нет"},
                      255},
         ForgivenCase{"LastFileOneByteShort", SclUnpadded(kSound, 1, true), {"на 1 байт "}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A file read only in part (the start holds every file a disk can, and the checksum): what
 // follows is counted by the file's size, not by what was read.
@@ -227,10 +225,9 @@ struct ConfirmedCase {
     std::vector<std::uint8_t> bytes;
     bool confirmed;                      // the checksum where the header puts it
     std::optional<std::size_t> byHeader; // the length the header gives
-    friend void PrintTo(const ConfirmedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SclOwnLength : public testing::TestWithParam<ConfirmedCase> {};
+class SclOwnLength : public testing::TestWithParam<Named<ConfirmedCase>> {};
 
 TEST_P(SclOwnLength, IsConfirmedOnlyByTheChecksumWhereTheHeaderPutsIt) {
     EXPECT_EQ(SclChecksumConfirms(GetParam().bytes), GetParam().confirmed);
@@ -262,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               std::size_t(kSinclairTrd[9 + header * 14 + 13]) * 256;
                                       return length;
                                   }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A header byte changed (GAME's length) is only found by the checksum: the header is then as
 // the file has it.

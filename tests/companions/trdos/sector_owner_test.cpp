@@ -1,11 +1,11 @@
 // What an unreadable sector held, and what a set of them cost the files.
 #include "damage_report.h"
+#include "named_rows.h"
 #include "sector_owner.h"
 #include "disk_files.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -19,11 +19,9 @@ struct OwnerCase {
     SectorAddress address;
     SectorRole role;
     const char* text;
-
-    friend void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SectorOwners : public testing::TestWithParam<OwnerCase> {};
+class SectorOwners : public testing::TestWithParam<Named<OwnerCase>> {};
 
 TEST_P(SectorOwners, NameWhatTheSectorHeld) {
     const OwnerCase& c = GetParam();
@@ -56,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 16},
                   UnusedSystemSector,
                   "неиспользуемый сектор дорожки 0 (данные не потеряны)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(SectorOwners, WhereEntriesOverlapALiveFileWinsOverADeletedOne) {
     const Catalogue catalogue =

@@ -1,6 +1,7 @@
 #include "block_geometry.h"
 
 #include "head_convention.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ struct GeometryRow {
     off_t offsetOfCylinder5 = 5 * kTrackSize;
 };
 
-void PrintTo(const GeometryRow& row, std::ostream* out) { *out << row.name; }
-
-class Geometry : public testing::TestWithParam<GeometryRow> {};
+class Geometry : public testing::TestWithParam<Named<GeometryRow>> {};
 
 TEST_P(Geometry, IsWhatTheDriverNeedsForThatTrack) {
     const GeometryRow& row = GetParam();
@@ -69,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .stretch = FD_STRETCH, .offsetOfCylinder5 = 11 * kTrackSize},
         GeometryRow{.name = "FortyTrackDrive", .side = 1, .driveTracks = 40, .size = 320,
                     .track = 40, .stretch = FD_SWAPSIDES}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(Geometry, OneToOneFormatGapIsWhereTheDriverStopsInterleaving) {
     GeometryChoice choice;

@@ -3,13 +3,12 @@
 #include "copy_failure.h"
 #include "file_bytes.h"
 #include "floppy_test_support.h"
+#include "named_rows.h"
 #include "pull_disk.h"
 #include "scratch_folder.h"
 #include "silent_observer.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -24,9 +23,7 @@ struct PullRow {
     DataRate askedRate;
 };
 
-void PrintTo(const PullRow& row, std::ostream* out) { *out << row.name; }
-
-class Pull : public testing::TestWithParam<PullRow> {};
+class Pull : public testing::TestWithParam<Named<PullRow>> {};
 
 TEST_P(Pull, CopiesTheWholeDisk) {
     const PullRow& row = GetParam();
@@ -65,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The disk the QEMU guest pulls (tests/kernel, PullByteForByte), as it asks.
         PullRow{"Pc40x2", {.geometry{40, 2}, .convention = Pc}, Pc, DataRate::Kbps250},
         PullRow{"Pc40x2AskedAt500", {.geometry{40, 2}, .convention = Pc}, Pc, DataRate::Kbps500}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // The driver gives a 3.5" drive 83 cylinders: of a disk of 84, the last one is out of reach.
 // Nothing is read past it, and the image keeps what the drive reached.
@@ -194,9 +191,7 @@ struct PushRow {
     HeadConvention convention;
 };
 
-void PrintTo(const PushRow& row, std::ostream* out) { *out << row.name; }
-
-class Push : public testing::TestWithParam<PushRow> {};
+class Push : public testing::TestWithParam<Named<PushRow>> {};
 
 TEST_P(Push, WritesTheImageInTheTrDosLayout) {
     const PushRow& row = GetParam();
@@ -226,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     Images, Push,
     testing::Values(PushRow{"TrDos80x2", {80, 2}, TrDos}, PushRow{"Pc80x2", {80, 2}, Pc},
                     PushRow{"TrDos40x1", {40, 1}, TrDos}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // The driver's track buffer holds what was just written; only the FDFLUSH before the
 // verify makes it read the disk.

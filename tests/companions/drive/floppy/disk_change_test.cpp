@@ -5,6 +5,7 @@
 #include "disk_watch_interval.h"
 #include "floppy_test_support.h"
 #include "model_disk.h"
+#include "named_rows.h"
 #include "silent_observer.h"
 #include "test_disk.h"
 
@@ -110,7 +111,7 @@ struct SwapRow {
     bool anotherDisk; // or none
 };
 
-class SwapDuringCopy : public testing::TestWithParam<SwapRow> {};
+class SwapDuringCopy : public testing::TestWithParam<Named<SwapRow>> {};
 
 // The driver forgets the geometry and senses a format of its own, so the copy must stop: an
 // image of two disks, or a track of the push on a stranger's disk, is what going on would
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SwapRow{"PushAnotherDisk", true, 10, true},
                     SwapRow{"PushAnotherDiskOnCylinder0", true, 1, true},
                     SwapRow{"PushDiskTakenOut", true, 10, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // In a box, the disk put in while a track was read is the next disk: FD_DISK_CHANGED, which
 // the failed read left, stays until a flush, and the copy's unwinding makes none.

@@ -4,6 +4,7 @@
 // back where the limits ask for one, a missing header two turns, a CRC error only the
 // turns its further tries wait.
 #include "disk_clock.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ struct CostCase {
     double seconds;
 };
 
-void PrintTo(const CostCase& row, std::ostream* out) { *out << row.name; }
-
-class FailedReadCost : public testing::TestWithParam<CostCase> {};
+class FailedReadCost : public testing::TestWithParam<Named<CostCase>> {};
 
 TEST_P(FailedReadCost, FollowsTheDriverLimits) {
     const CostCase& row = GetParam();
@@ -46,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"OneCommandNotFound", kOneCommandPerRead, DiskClock::Failure::NotFound, 40,
                  0.4},
         CostCase{"OneCommandCrcError", kOneCommandPerRead, DiskClock::Failure::DataCrc, 40, 0}),
-    [](const testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

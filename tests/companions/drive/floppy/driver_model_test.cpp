@@ -4,16 +4,12 @@
 #include "drive_state_cases.h"
 #include "floppy_driver_model.h"
 #include "geometry_cases.h"
+#include "named_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fcntl.h>
-#include <ostream>
-
-// Found by argument-dependent lookup, so beside the tables' own (global) types.
-void PrintTo(const GeometryCase& row, std::ostream* out) { *out << row.name; }
-void PrintTo(const DriveStateCase& row, std::ostream* out) { *out << row.name; }
 
 namespace {
 
@@ -106,7 +102,7 @@ TEST_F(DriverModel, ReadsATwoToOneTrackInTwoAndAHalfTurnsOnAverage) {
     EXPECT_NEAR(turns / 80, 2.5, 0.5);
 }
 
-class GeometryAnswer : public testing::TestWithParam<GeometryCase> {};
+class GeometryAnswer : public testing::TestWithParam<Named<GeometryCase>> {};
 
 // The same rows the real driver answered in the QEMU guest (tests/kernel).
 TEST_P(GeometryAnswer, IsTheRealDriversAndReadsBackUnchanged) {
@@ -122,8 +118,8 @@ TEST_P(GeometryAnswer, IsTheRealDriversAndReadsBackUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EightyThreeTrackDrive, GeometryAnswer,
-                         testing::ValuesIn(GeometryCases(83)),
-                         [](const auto& info) { return info.param.name; });
+                         testing::ValuesIn(NamedRows(GeometryCases(83))),
+                         RowName());
 
 std::string Hex(unsigned long flags) {
     char text[16];
@@ -150,7 +146,7 @@ std::optional<ModelDisk> DiskAtBootFor(DiskAtBoot disk) {
     return std::nullopt;
 }
 
-class DriveState : public testing::TestWithParam<DriveStateCase> {};
+class DriveState : public testing::TestWithParam<Named<DriveStateCase>> {};
 
 // The same steps the real driver took in the QEMU guest (tests/kernel), from its start on.
 TEST_P(DriveState, PollsGiveTheRealDriversFlags) {
@@ -200,7 +196,7 @@ TEST_P(DriveState, PollsGiveTheRealDriversFlags) {
     EXPECT_EQ(polled, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FromTheDriversStart, DriveState, testing::ValuesIn(DriveStateCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FromTheDriversStart, DriveState,
+                         testing::ValuesIn(NamedRows(DriveStateCases())), RowName());
 
 } // namespace

@@ -2,11 +2,10 @@
 // the programs give for it.
 #include "floppy_messages.h"
 #include "floppy_test_support.h"
+#include "named_rows.h"
 #include "silent_observer.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <cerrno>
 #include <functional>
@@ -20,9 +19,7 @@ struct MappingRow {
     const char* says;
 };
 
-void PrintTo(const MappingRow& row, std::ostream* out) { *out << row.name; }
-
-class ErrorMapping : public testing::TestWithParam<MappingRow> {};
+class ErrorMapping : public testing::TestWithParam<Named<MappingRow>> {};
 
 TEST_P(ErrorMapping, SaysWhatHappenedAndWhatToDo) {
     const MappingRow& row = GetParam();
@@ -49,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "(/dev/fd1): ошибка чтения: недопустимый аргумент."},
         MappingRow{"AnErrorWithoutARussianText", FloppyCall::Read, EREMOTEIO,
                    "(/dev/fd1): ошибка чтения: ошибка 121 (Remote I/O error)."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 const TestDisk kStandard{{80, 2}};
 
@@ -66,9 +63,7 @@ struct FailureRow {
     const char* says;
 };
 
-void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
-
-class Failure : public testing::TestWithParam<FailureRow> {};
+class Failure : public testing::TestWithParam<Named<FailureRow>> {};
 
 TEST_P(Failure, EndsTheCopyWithDriveProblem) {
     const FailureRow& row = GetParam();
@@ -182,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return model;
                    },
                    "ни на 250, ни на 300, ни на 500 кбит/с"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // The disk-change line stays active until the head steps, which a poll alone may not do.
 TEST(Failure, NoneForADiskPutInAfterAProgramFoundTheDriveEmpty) {

@@ -7,6 +7,7 @@
 #include "flux_drive.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
+#include "named_rows.h"
 #include "pull_disk.h"
 #include "push_image.h"
 #include "recorded_flux_device.h"
@@ -15,7 +16,6 @@
 #include "test_disk.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -66,10 +66,9 @@ PullOutcome Pull(std::unique_ptr<FluxDevice> device, PullRequest request = {}) {
 struct FieldFile {
     const char* name;
     const char* file;
-    friend void PrintTo(const FieldFile& file, std::ostream* os) { *os << file.name; }
 };
 
-class FieldFlux : public testing::TestWithParam<FieldFile> {};
+class FieldFlux : public testing::TestWithParam<Named<FieldFile>> {};
 
 TEST_P(FieldFlux, IsPulledIntoItsImageByteForByte) {
     const PullOutcome pulled = Pull(DiskOf(ReadFixture(GetParam().file)));
@@ -82,7 +81,7 @@ TEST_P(FieldFlux, IsPulledIntoItsImageByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Table, FieldFlux,
                          testing::Values(FieldFile{"Greaseweazle", "random-disk.gw.scp"},
                                          FieldFile{"FluxEngine", "random-disk.fluxengine.scp"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // Where a sector's data field lies on a track of the field's steady cells.
 RecordCells DataFieldOf(const TrackFlux& revolution, int sector) {

@@ -6,6 +6,7 @@
 #include "greaseweazle_emulator.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
+#include "named_rows.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
 #include "scratch_folder.h"
@@ -172,9 +173,7 @@ struct BoardFault {
     const char* says;
 };
 
-void PrintTo(const BoardFault& fault, std::ostream* os) { *os << fault.name; }
-
-class FluxBoardFault : public testing::TestWithParam<BoardFault> {};
+class FluxBoardFault : public testing::TestWithParam<Named<BoardFault>> {};
 
 // A board that goes away or talks nonsense in the middle of a pull: a drive problem said in
 // seconds, and the older image as it was.
@@ -204,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoardFault{"Unplugged", [](GreaseweazleEmulator& b) { b.HangUp(); }, "Greaseweazle"},
         BoardFault{"Garbage", [](GreaseweazleEmulator& b) { b.AnswerGarbage(); }, "Greaseweazle"},
         BoardFault{"Silent", [](GreaseweazleEmulator& b) { b.FallSilent(); }, "Greaseweazle"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(FluxBoard, ACancelStopsThePullAndLeavesTheBoardReady) {
     GreaseweazleEmulator board;

@@ -3,6 +3,7 @@
 // the next disk of a box with the motor off, with the disk-change line and without it.
 #include "board_flux_device.h"
 #include "greaseweazle_emulator.h"
+#include "named_rows.h"
 #include "scratch_folder.h"
 #include "synthetic_flux.h"
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
-#include <ostream>
 #include <thread>
 
 namespace {
@@ -56,11 +56,7 @@ struct ReadRow {
     int revolutions;
 };
 
-void PrintTo(const ReadRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class BoardDeviceReads : public testing::TestWithParam<ReadRow> {};
+class BoardDeviceReads : public testing::TestWithParam<Named<ReadRow>> {};
 
 // A read begins wherever the disk is: a part of a turn, then each whole turn asked for.
 TEST_P(BoardDeviceReads, GiveTheWholeRevolutionsAskedForAndThePartBefore) {
@@ -83,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Reads, BoardDeviceReads,
                          testing::Values(ReadRow{"OneOfTheFirstTrack", {0, 0}, 1},
                                          ReadRow{"TwoOfTheSecondSide", {3, 1}, 2},
                                          ReadRow{"FiveFurtherIn", {5, 0}, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // The revolution FluxDrive hands over runs a tenth of a turn past the next index; what lies
 // past it must not wrap round onto the track's start.
@@ -151,10 +147,6 @@ struct ChangeRow {
     std::vector<Look> looks;
 };
 
-void PrintTo(const ChangeRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
 void Do(Hand hand, GreaseweazleEmulator& emulator, BoardFluxDevice& device) {
     switch (hand) {
     case Hand::Nothing:
@@ -183,7 +175,7 @@ void Do(Hand hand, GreaseweazleEmulator& emulator, BoardFluxDevice& device) {
     }
 }
 
-class BoardDeviceDiskChanges : public testing::TestWithParam<ChangeRow> {};
+class BoardDeviceDiskChanges : public testing::TestWithParam<Named<ChangeRow>> {};
 
 // Each look leaves the motor off and the drive deselected, and the reads after the last one
 // give the disk now in.
@@ -289,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   Opened::Empty,
                   {{Hand::Nothing, DiskChange::NoDisk}, {Hand::PutBack, DiskChange::Changed}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // With the line a look is a pin read with the motor off; the copy's motor is stopped at the
 // first look and never started by one.
@@ -386,11 +378,7 @@ struct SecondRow {
     bool byLink;
 };
 
-void PrintTo(const SecondRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class BoardDeviceSecondProgram : public testing::TestWithParam<SecondRow> {};
+class BoardDeviceSecondProgram : public testing::TestWithParam<Named<SecondRow>> {};
 
 // The lock is a flock, held by an open file, so a second holder in this process is refused
 // exactly as another program is. Root, as these tests run, passes the serial line's own
@@ -426,7 +414,7 @@ TEST_P(BoardDeviceSecondProgram, IsRefusedBeforeItTouchesTheBoard) {
 INSTANTIATE_TEST_SUITE_P(Holders, BoardDeviceSecondProgram,
                          testing::Values(SecondRow{"TheOtherDrive", DriveLetter::B, false},
                                          SecondRow{"TheSameDriveByALink", DriveLetter::A, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(BoardDeviceSecondProgram, HasTheBoardOnceTheFirstLetsGo) {
     Bench bench;
@@ -442,11 +430,7 @@ struct NodeRow {
     const char* says;
 };
 
-void PrintTo(const NodeRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class BoardDeviceNodes : public testing::TestWithParam<NodeRow> {};
+class BoardDeviceNodes : public testing::TestWithParam<Named<NodeRow>> {};
 
 // The lock comes before the board: a node that is no board is still said as the board says it.
 TEST_P(BoardDeviceNodes, ThatAreNoBoardAreSaidAsSuch) {
@@ -469,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NodeRow{"NoSerialLine", "/dev/null",
                             "это не последовательный порт. Greaseweazle видна как "
                             "/dev/ttyACM0, /dev/ttyACM1…; укажите её устройство."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct TurnRow {
     const char* name;
@@ -477,11 +461,7 @@ struct TurnRow {
     double milliseconds;
 };
 
-void PrintTo(const TurnRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class BoardDeviceTurns : public testing::TestWithParam<TurnRow> {};
+class BoardDeviceTurns : public testing::TestWithParam<Named<TurnRow>> {};
 
 // Measured from index to index by a read of its own when none was made, then kept; a read
 // measures it again on the way.
@@ -509,7 +489,7 @@ TEST_P(BoardDeviceTurns, AreMeasuredAndKept) {
 INSTANTIATE_TEST_SUITE_P(Drives, BoardDeviceTurns,
                          testing::Values(TurnRow{"At300Rpm", 300, 200.0},
                                          TurnRow{"At360Rpm", 360, 1000.0 / 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 // Through cylinder 0, and the next read seeks back; from cylinder 0 the head moves out and back.
 TEST(BoardDeviceRecalibration, TakesTheHeadThroughCylinderZero) {

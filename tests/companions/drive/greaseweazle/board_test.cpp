@@ -3,6 +3,7 @@
 #include "board_info.h"
 #include "greaseweazle_board.h"
 #include "greaseweazle_emulator.h"
+#include "named_rows.h"
 #include "synthetic_flux.h"
 
 #include <algorithm>
@@ -140,11 +141,7 @@ struct PlaceRow {
     std::vector<TrackPlace> visits; // the last is read
 };
 
-void PrintTo(const PlaceRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class TrackReads : public testing::TestWithParam<PlaceRow> {};
+class TrackReads : public testing::TestWithParam<Named<PlaceRow>> {};
 
 // Between two index pulses of a read lies the whole track, wherever the disk was when it began.
 TEST_P(TrackReads, GiveTheTrackUnderTheHead) {
@@ -166,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Places, TrackReads,
     testing::Values(PlaceRow{"FirstTrack", {{0, 0}}}, PlaceRow{"LastTrackSecondSide", {{79, 1}}},
                     PlaceRow{"BackOutwardAndOverToTheOtherSide", {{60, 0}, {12, 1}, {12, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(TrackReads, ByTicksEndWhenTheTicksAreUp) {
     Bench bench;
@@ -355,11 +352,7 @@ struct FailureRow {
     const char* says;
 };
 
-void PrintTo(const FailureRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class BoardFailures : public testing::TestWithParam<FailureRow> {};
+class BoardFailures : public testing::TestWithParam<Named<FailureRow>> {};
 
 // A board that answers nothing or garbage mid-read must not hang the copy: every failure comes
 // well within the deadlines of the exchange it stopped (the longest, a first seek, 4.6 s).
@@ -467,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& e) { e.UnderflowWrites(1000); },
                    Write,
                    "буфер платы опустел, попыток: 5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct PathRow {
     const char* name;
@@ -475,11 +468,7 @@ struct PathRow {
     const char* says;
 };
 
-void PrintTo(const PathRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class BoardPaths : public testing::TestWithParam<PathRow> {};
+class BoardPaths : public testing::TestWithParam<Named<PathRow>> {};
 
 TEST_P(BoardPaths, ThatAreNoBoardAreSaidAsSuch) {
     const PathRow& row = GetParam();
@@ -498,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, BoardPaths,
     testing::Values(PathRow{"NoSuchDevice", "/dev/ttyACM-none", "такого устройства нет"},
                     PathRow{"NoSerialLine", "/dev/null", "это не последовательный порт"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A cancel while the board streams a read: the client resets it, lets it go, and the next
 // program finds it ready.

@@ -1,6 +1,7 @@
 // The emulated board byte for byte, as the firmware answers: the client's tests are worth what
 // the board they talk to is.
 #include "greaseweazle_emulator.h"
+#include "named_rows.h"
 #include "serial_port.h"
 #include "synthetic_flux.h"
 #include "write_stream.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -37,11 +37,7 @@ struct ExchangeRow {
     std::vector<Step> steps;
 };
 
-void PrintTo(const ExchangeRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class EmulatedBoardAnswers : public testing::TestWithParam<ExchangeRow> {};
+class EmulatedBoardAnswers : public testing::TestWithParam<Named<ExchangeRow>> {};
 
 TEST_P(EmulatedBoardAnswers, AsTheFirmwareDoes) {
     const ExchangeRow& row = GetParam();
@@ -159,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {.bootloader = true},
                     {},
                     {{{0x0E, 3, 1}, {0x0E, 1}}, {{0x14, 3, 28}, {0x14, 1}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(EmulatedBoard, GetInfoGivesTheFirmwareAndTheClock) {
     GreaseweazleEmulator emulator({.sampleFrequency = 24'000'000, .firmware = {1, 4}});

@@ -1,10 +1,10 @@
 // The board's flux streams both ways: the byte forms of its protocol, worked out by hand at
 // 72 MHz, and streams no board sends.
+#include "named_rows.h"
 #include "read_stream.h"
 #include "write_stream.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <variant>
 #include <vector>
 
@@ -32,11 +32,7 @@ struct ReadRow {
     std::uint64_t duration;
 };
 
-void PrintTo(const ReadRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class ReadStreamVectors : public testing::TestWithParam<ReadRow> {};
+class ReadStreamVectors : public testing::TestWithParam<Named<ReadRow>> {};
 
 TEST_P(ReadStreamVectors, DecodeToTheirFlux) {
     const ReadRow& row = GetParam();
@@ -94,18 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {288},
                 {},
                 288 + 2 * 14400}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct MalformedRow {
     const char* name;
     Bytes stream;
 };
 
-void PrintTo(const MalformedRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class MalformedReadStream : public testing::TestWithParam<MalformedRow> {};
+class MalformedReadStream : public testing::TestWithParam<Named<MalformedRow>> {};
 
 TEST_P(MalformedReadStream, IsAProblemInWords) {
     const auto decoded = DecodeReadStream(GetParam().stream, k72MHz);
@@ -137,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
             "IndexBeforeTheLastOne",
             {0xFF, 0x01, 0xD1, 0x0F, 0x01, 0x01, 0x0A, 0xFF, 0x01, 0x0B, 0x01, 0x01, 0x01, 0x00}},
         MalformedRow{"IntervalLongerThan32Bits", SpacesOverflowingAnInterval()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct WriteRow {
     const char* name;
@@ -146,11 +138,7 @@ struct WriteRow {
     Bytes stream; // before the sacrificial tail
 };
 
-void PrintTo(const WriteRow& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class WriteStreamVectors : public testing::TestWithParam<WriteRow> {};
+class WriteStreamVectors : public testing::TestWithParam<Named<WriteRow>> {};
 
 TEST_P(WriteStreamVectors, EncodeToTheirBytes) {
     const WriteRow& row = GetParam();
@@ -186,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {161, 161, 161},
                  {0xFA, 0x29, 0xFA, 0x29, 0xFA, 0x28}},
         WriteRow{"TransitionsInOneTickJoin", k72MHz, {288, 0, 288}, {0xFA, 0x27, 0xFA, 0x27}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // What the encoder makes, the decoder reads back, interval for interval.
 TEST(FluxStreams, WrittenIntervalsReadBackAsThemselves) {

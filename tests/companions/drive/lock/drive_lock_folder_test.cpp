@@ -6,6 +6,7 @@
 #include "drive_messages.h"
 #include "exclusive_lock.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "runtime_folders.h"
 #include "scratch_folder.h"
 
@@ -15,7 +16,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
-#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,11 +89,9 @@ struct RuntimeCase {
     std::function<std::string(const ScratchFolder&)> make;
     FolderCheck::Fault fault;
     const char* said;
-
-    friend void PrintTo(const RuntimeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class UnfitRuntimeFolder : public testing::TestWithParam<RuntimeCase> {};
+class UnfitRuntimeFolder : public testing::TestWithParam<Named<RuntimeCase>> {};
 
 // Missing, or another user's as after `su`: the locks go where they go without the variable,
 // and the notice says why.
@@ -134,18 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCheck::Fault::NotAFolder, "это обычный файл, а не папка"},
         RuntimeCase{"Relative", [](const ScratchFolder&) { return std::string("run/user"); },
                     FolderCheck::Fault::NotAbsolute, "это не абсолютный путь"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 struct LockFolderCase {
     const char* name;
     // What lies at the lock folder's path, made there.
     std::function<void(const std::string&)> make;
     const char* said;
-
-    friend void PrintTo(const LockFolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class UnfitLockFolder : public testing::TestWithParam<LockFolderCase> {};
+class UnfitLockFolder : public testing::TestWithParam<Named<LockFolderCase>> {};
 
 // The drive is refused, with what lies there and what to do.
 TEST_P(UnfitLockFolder, RefusesTheDriveSayingWhatLiesThere) {
@@ -191,6 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        fs::create_symlink(path + "-gone", path);
                                    },
                                    "это символическая ссылка"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

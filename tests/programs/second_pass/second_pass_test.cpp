@@ -2,10 +2,9 @@
 // reads a little better each time, or of another disk.
 #include "child_program.h"
 #include "companion_paths.h"
-#include "edsk_writer.h"
 #include "file_bytes.h"
-#include "scratch_folder.h"
 #include "unread_list_header.h"
+#include "whole_program_test.h"
 
 #include <algorithm>
 #include <csignal>
@@ -13,7 +12,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
-#include <ostream>
 #include <sstream>
 
 namespace {
@@ -55,51 +53,33 @@ std::string Text(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-class Disk {
-public:
-    std::string Image() const { return folder_.Path("image.trd"); }
-    std::string List() const { return folder_.Path("image.trd.unread"); }
-    std::vector<std::string> Names() const { return folder_.Names(); }
-    std::string Path(const std::string& name) const { return folder_.Path(name); }
-
-    // Puts a disk recorded like this into the drive.
-    void Insert(const TestDisk& disk, const std::vector<std::uint8_t>& contents) {
-        WriteEdskDisk(folder_.Path("disk.dsk"), disk, contents);
-    }
-    std::map<std::string, std::string> Drive(bool slow = false) const {
-        std::map<std::string, std::string> environment{{"TRDOS_DRIVE_A", folder_.Path("disk.dsk")}};
-        if (slow) {
-            environment["TRDOS_STANDIN_TRACK_DELAY_MS"] = "40";
-        }
-        return environment;
-    }
-    ProgramResult Pull() const { return RunProgram(kPullimg, {"A", "0", "0", Image()}, Drive()); }
-
-private:
-    ScratchFolder folder_;
+// Pulls of the disk in drive A, one after another, into image.trd and its list beside it.
+class SecondPassProgram : public WholeProgramTest {
+protected:
+    std::string Image() const { return folder.Path("image.trd"); }
+    std::string List() const { return folder.Path("image.trd.unread"); }
 };
 
 bool Says(const ProgramResult& run, const std::string& text) {
     return run.out.find(text) != std::string::npos;
 }
 
-TEST(SecondPassProgram, EachPullReadsOnlyWhatIsStillMissing) {
-    Disk disk;
-    disk.Insert(kWorn, kContents);
-    const ProgramResult first = disk.Pull();
+TEST_F(SecondPassProgram, EachPullReadsOnlyWhatIsStillMissing) {
+    MakeDisk(kWorn, kContents);
+    const ProgramResult first = Pull(Image());
     ASSERT_EQ(first.exitCode, 4) << first.out << first.err;
     EXPECT_EQ(TracksReported(first.out), AllTracks());
-    const auto firstImage = ReadFileBytes(disk.Image());
+    const auto firstImage = ReadFileBytes(Image());
     EXPECT_EQ(firstImage, WithZeroedSectors(kContents, kDefaultGeometry,
                                             {{3, 1, 5}, {30, 0, 2}, {50, 1, 16}, {50, 1, 9}}));
-    EXPECT_EQ(Text(ReadFileBytes(disk.List())),
+    EXPECT_EQ(Text(ReadFileBytes(List())),
               UnreadListHeader(firstImage) + "7 5\n60 2\n101 9\n101 16\n");
 
     // Cleaned, three of the four read. Track 80 holds other bytes now: a pass that read it
     // would put them into the image.
     const auto changed = WithTrackChanged(kContents, 80);
-    disk.Insert({.crcErrors = {{30, 0, 2}}}, changed);
-    const ProgramResult second = disk.Pull();
+    MakeDisk({.crcErrors = {{30, 0, 2}}}, changed);
+    const ProgramResult second = Pull(Image());
     ASSERT_EQ(second.exitCode, 4) << second.out << second.err;
     EXPECT_EQ(TracksReported(second.out), (std::vector<int>{0, 7, 60, 101}));
     EXPECT_TRUE(Says(second, "Второй проход: диск тот же (дорожка 0 совпала с прежним образом, "
@@ -110,32 +90,31 @@ TEST(SecondPassProgram, EachPullReadsOnlyWhatIsStillMissing) {
     EXPECT_TRUE(Says(second, "Второй проход: прочитано заново дорожек 4 из 160, восстановлено "
                              "секторов 3 из 4, осталось нечитаемых 1; время "))
         << second.out;
-    const auto secondImage = ReadFileBytes(disk.Image());
+    const auto secondImage = ReadFileBytes(Image());
     EXPECT_EQ(secondImage, WithZeroedSectors(kContents, kDefaultGeometry, {{30, 0, 2}}));
-    EXPECT_EQ(Text(ReadFileBytes(disk.List())), UnreadListHeader(secondImage) + "60 2\n");
+    EXPECT_EQ(Text(ReadFileBytes(List())), UnreadListHeader(secondImage) + "60 2\n");
 
-    disk.Insert({}, changed);
-    const ProgramResult third = disk.Pull();
+    MakeDisk({}, changed);
+    const ProgramResult third = Pull(Image());
     ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
     EXPECT_EQ(TracksReported(third.out), (std::vector<int>{0, 60}));
     EXPECT_TRUE(Says(third, "восстановлено секторов 1 из 1, осталось нечитаемых 0"));
-    EXPECT_EQ(ReadFileBytes(disk.Image()), kContents);
-    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+    EXPECT_EQ(ReadFileBytes(Image()), kContents);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
 }
 
 // A copy of the disk changed later shares its track 0: a sector that read well in both passes
 // but differently, on a track read again, tells it is another disk. The pull then starts again
 // as an ordinary one, from track 0, and the image holds that disk alone.
-TEST(SecondPassProgram, ASectorThatReadsDifferentlyIsAnotherDiskReadWholeFromTheStart) {
-    Disk disk;
-    disk.Insert({.crcErrors = {{5, 0, 3}}}, kContents);
-    ASSERT_EQ(disk.Pull().exitCode, 4);
+TEST_F(SecondPassProgram, ASectorThatReadsDifferentlyIsAnotherDiskReadWholeFromTheStart) {
+    MakeDisk({.crcErrors = {{5, 0, 3}}}, kContents);
+    ASSERT_EQ(Pull(Image()).exitCode, 4);
 
     auto changed = WithTrackChanged(kContents, 120);
     const std::size_t sector7 = ImageOffset({5, 0}, 7, kDefaultGeometry);
     std::fill_n(changed.begin() + long(sector7), kSectorSize, std::uint8_t{0xA5});
-    disk.Insert({}, changed);
-    const ProgramResult run = disk.Pull();
+    MakeDisk({}, changed);
+    const ProgramResult run = Pull(Image());
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(Says(run, "В дисководе другой диск: дорожка 0 та же, что в прежнем образе, но "
@@ -148,29 +127,28 @@ TEST(SecondPassProgram, ASectorThatReadsDifferentlyIsAnotherDiskReadWholeFromThe
     tracks.insert(tracks.end(), all.begin(), all.end());
     EXPECT_EQ(TracksReported(run.out), tracks);
     EXPECT_FALSE(Says(run, "Второй проход: прочитано заново")) << run.out;
-    EXPECT_EQ(ReadFileBytes(disk.Image()), changed);
-    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+    EXPECT_EQ(ReadFileBytes(Image()), changed);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
 }
 
 // The list belongs beside the name the user chose, also when that is a symbolic link to an
 // image elsewhere.
-TEST(SecondPassProgram, TheListOfALinkedImageStaysBesideTheLink) {
-    Disk disk;
-    std::filesystem::create_directory(disk.Path("store"));
-    const std::string real = disk.Path("store/real.trd");
+TEST_F(SecondPassProgram, TheListOfALinkedImageStaysBesideTheLink) {
+    std::filesystem::create_directory(folder.Path("store"));
+    const std::string real = folder.Path("store/real.trd");
     WriteFileBytes(real, TestImage(kDefaultGeometry, 0x16, 64));
-    std::filesystem::create_symlink(real, disk.Image());
-    disk.Insert(kWorn, kContents);
-    ASSERT_EQ(disk.Pull().exitCode, 4);
-    EXPECT_TRUE(std::filesystem::exists(disk.List()));
+    std::filesystem::create_symlink(real, Image());
+    MakeDisk(kWorn, kContents);
+    ASSERT_EQ(Pull(Image()).exitCode, 4);
+    EXPECT_TRUE(std::filesystem::exists(List()));
     EXPECT_FALSE(std::filesystem::exists(real + ".unread"));
 
-    disk.Insert({}, kContents);
-    const ProgramResult run = disk.Pull();
+    MakeDisk({}, kContents);
+    const ProgramResult run = Pull(Image());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(TracksReported(run.out), (std::vector<int>{0, 7, 60, 101}));
-    EXPECT_EQ(ReadFileBytes(disk.Image()), kContents);
-    EXPECT_FALSE(std::filesystem::exists(disk.List()));
+    EXPECT_EQ(ReadFileBytes(Image()), kContents);
+    EXPECT_FALSE(std::filesystem::exists(List()));
 }
 
 // --- What is beside the image doesn't fit: an ordinary pull that replaces it, and says so ----
@@ -180,28 +158,26 @@ struct FallBackCase {
     bool anotherDisk;
     std::function<void(const std::string& list)> spoil;
     std::string message;
-
-    friend void PrintTo(const FallBackCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class OrdinaryPullInstead : public testing::TestWithParam<FallBackCase> {};
+class OrdinaryPullInstead : public SecondPassProgram,
+                            public testing::WithParamInterface<Named<FallBackCase>> {};
 
 TEST_P(OrdinaryPullInstead, ReadsTheWholeDiskAndReplacesTheImage) {
     const FallBackCase& c = GetParam();
-    Disk disk;
-    disk.Insert(kWorn, kContents);
-    ASSERT_EQ(disk.Pull().exitCode, 4);
-    c.spoil(disk.List());
+    MakeDisk(kWorn, kContents);
+    ASSERT_EQ(Pull(Image()).exitCode, 4);
+    c.spoil(List());
 
     const auto now = c.anotherDisk ? TestImage(kDefaultGeometry, 0x16, 63) : kContents;
-    disk.Insert({}, now);
-    const ProgramResult run = disk.Pull();
+    MakeDisk({}, now);
+    const ProgramResult run = Pull(Image());
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(Says(run, c.message)) << run.out;
     EXPECT_EQ(TracksReported(run.out), AllTracks());
-    EXPECT_EQ(ReadFileBytes(disk.Image()), now);
-    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+    EXPECT_EQ(ReadFileBytes(Image()), now);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
 }
 
 void Untouched(const std::string&) {}
@@ -236,46 +212,45 @@ INSTANTIATE_TEST_SUITE_P(
                          Overwrite(list, text.substr(0, text.find('\n') + 1));
                      },
                      "повреждён (в нём нет ни одного сектора); образ будет заменён."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // Another disk whose track 0 holds data only where the first pass could not read it: what is
 // left to compare (empty catalogue sectors, the rest of the track) is zeros on both.
-TEST(SecondPassProgram, ADiskTrackZeroCantTellIsReadWholeAndReplacesTheImage) {
-    Disk disk;
-    disk.Insert({.crcErrors = {{0, 0, 1}, {0, 0, 9}, {30, 0, 2}}},
+TEST_F(SecondPassProgram, ADiskTrackZeroCantTellIsReadWholeAndReplacesTheImage) {
+    MakeDisk({.crcErrors = {{0, 0, 1}, {0, 0, 9}, {30, 0, 2}}},
                 WithFewFilesTrackZero(TestImage(kDefaultGeometry, 0x16, 65)));
-    ASSERT_EQ(disk.Pull().exitCode, 4);
+    ASSERT_EQ(Pull(Image()).exitCode, 4);
 
     const auto other = WithFewFilesTrackZero(TestImage(kDefaultGeometry, 0x16, 66));
-    disk.Insert({}, other);
-    const ProgramResult run = disk.Pull();
+    MakeDisk({}, other);
+    const ProgramResult run = Pull(Image());
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(Says(run, "Второго прохода не будет: не узнать, тот ли это диск: на дорожке 0 в "
                           "обоих проходах прочитано секторов с данными 0, а нужно хотя бы 2"))
         << run.out;
     EXPECT_EQ(TracksReported(run.out), AllTracks());
-    EXPECT_EQ(ReadFileBytes(disk.Image()), other);
-    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
+    EXPECT_EQ(ReadFileBytes(Image()), other);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "image.trd"}));
 }
 
-TEST(SecondPassProgram, CancelledSecondPassLeavesImageAndListAsTheyWere) {
-    Disk disk;
-    disk.Insert(kWorn, kContents);
-    ASSERT_EQ(disk.Pull().exitCode, 4);
-    const auto image = ReadFileBytes(disk.Image());
-    const auto list = ReadFileBytes(disk.List());
+TEST_F(SecondPassProgram, CancelledSecondPassLeavesImageAndListAsTheyWere) {
+    MakeDisk(kWorn, kContents);
+    ASSERT_EQ(Pull(Image()).exitCode, 4);
+    const auto image = ReadFileBytes(Image());
+    const auto list = ReadFileBytes(List());
 
     // The same worn disk: every listed track costs many slow reads.
-    ChildProgram pull(kPullimg, {"A", "0", "0", disk.Image()}, disk.Drive(true));
+    ChildProgram pull(kPullimg, {"A", "0", "0", Image()},
+                      DriveA({{"TRDOS_STANDIN_TRACK_DELAY_MS", "40"}}));
     ASSERT_TRUE(pull.WaitForOutput("Второй проход: диск тот же", 30s));
     pull.Signal(SIGTERM);
     const ProgramResult run = pull.Wait();
 
     EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
-    EXPECT_EQ(ReadFileBytes(disk.Image()), image);
-    EXPECT_EQ(ReadFileBytes(disk.List()), list);
-    EXPECT_EQ(disk.Names(),
+    EXPECT_EQ(ReadFileBytes(Image()), image);
+    EXPECT_EQ(ReadFileBytes(List()), list);
+    EXPECT_EQ(folder.Names(),
               (std::vector<std::string>{"disk.dsk", "image.trd", "image.trd.unread"}));
 }
 

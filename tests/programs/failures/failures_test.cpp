@@ -5,11 +5,11 @@
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "scratch_folder.h"
+#include "whole_program_test.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -52,9 +52,6 @@ struct FailureCase {
     int exitCode;
     const char* errorPart;
     const char* fileSizeLimit = nullptr; // ulimit -f for the program, in the shell's blocks
-
-    // Test lists show the row's name instead of its bytes.
-    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void MakeStandIn(StandIn kind, const std::string& path) {
@@ -153,11 +150,10 @@ std::string Fingerprint(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-class Failures : public testing::TestWithParam<FailureCase> {};
+class Failures : public WholeProgramTable<FailureCase> {};
 
 TEST_P(Failures, ExitCodeAndMessageAndNothingLost) {
     const FailureCase& c = GetParam();
-    ScratchFolder folder;
     const std::string standIn = folder.Path("drive.dsk");
     MakeStandIn(c.standIn, standIn);
     const std::string image = MakeImage(c.image, folder);
@@ -212,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "PushEmptyImage", .program = kPushimg,
                     .arguments = {"A", "0", "0", ""}, .exitCode = 1,
                     .errorPart = "путь к файлу образа пуст"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Drive, Failures,
@@ -276,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .program = kPushimg, .standIn = StandIn::BlankDisk, .exitCode = 2,
                     .errorPart = "Снимите ограничение размера файлов (ulimit -f) и повторите",
                     .fileSizeLimit = "400"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     ImageFile, Failures,
@@ -308,6 +304,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{.name = "PullUnderAFileSizeLimit", .program = kPullimg, .exitCode = 3,
                     .errorPart = "больше, чем позволяет ограничение размера файлов (ulimit -f)",
                     .fileSizeLimit = "400"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -1,15 +1,12 @@
 // Disks formatted past the 80 cylinders their type says, as magazines and demos made them for
-// the space: their files on cylinders 80-83 are read whole, into an image of as many cylinders.
-#include "child_program.h"
-#include "companion_paths.h"
+// the space: their files on cylinders 80-83 are read whole, into an image of as many cylinders,
+// and such an image is written onto as many.
 #include "disk_files.h"
-#include "edsk_writer.h"
 #include "file_bytes.h"
-#include "scratch_folder.h"
 #include "scl_format.h"
+#include "whole_program_test.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 namespace {
 
@@ -22,14 +19,14 @@ bool Says(const ProgramResult& run, const std::string& text) {
     return run.out.find(text) != std::string::npos;
 }
 
-TEST(LongDisk, FilesPastCylinder80AreReadWholeIntoAnImageOfTheDisksLength) {
-    ScratchFolder folder;
+using LongDisk = WholeProgramTest;
+
+TEST_F(LongDisk, FilesPastCylinder80AreReadWholeIntoAnImageOfTheDisksLength) {
     const auto trd = TrdWithFiles(kDiskOf82);
     ASSERT_EQ(trd.size(), std::size_t(82 * 2 * kTrackSize));
-    WriteEdskDisk(folder.Path("disk.dsk"), {.geometry{82, 2}}, trd);
+    MakeDisk({.geometry{82, 2}}, trd);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"));
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), trd);
@@ -39,13 +36,11 @@ TEST(LongDisk, FilesPastCylinder80AreReadWholeIntoAnImageOfTheDisksLength) {
 }
 
 // An SCL holds the files whatever the disk's length.
-TEST(LongDisk, AnSclOfItHoldsTheFilePastCylinder80Whole) {
-    ScratchFolder folder;
+TEST_F(LongDisk, AnSclOfItHoldsTheFilePastCylinder80Whole) {
     const auto trd = TrdWithFiles(kDiskOf82);
-    WriteEdskDisk(folder.Path("disk.dsk"), {.geometry{82, 2}}, trd);
+    MakeDisk({.geometry{82, 2}}, trd);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.scl")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.scl"));
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const auto scl = ReadFileBytes(folder.Path("out.scl"));
@@ -61,14 +56,12 @@ TEST(LongDisk, AnSclOfItHoldsTheFilePastCylinder80Whole) {
 // A disk whose catalogue points past what its tracks hold (an image cut at 80 cylinders by
 // whoever made it, written back): the cylinders the files need are read all the same, and
 // what is not there is unreadable, named by the file it cost.
-TEST(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
-    ScratchFolder folder;
+TEST_F(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
     auto trd = TrdWithFiles(kDiskOf82);
     const std::vector<std::uint8_t> cut(trd.begin(), trd.begin() + 80 * 2 * kTrackSize);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, cut);
+    MakeDisk({}, cut);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"));
 
     EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
     std::fill(trd.begin() + 80 * 2 * kTrackSize, trd.end(), 0);
@@ -79,23 +72,19 @@ TEST(LongDisk, CylindersTheCatalogueNeedsButTheDiskLacksAreUnreadable) {
 
 // The archives' image of 82 cylinders, 163 tracks long: written onto as many cylinders, its
 // last track empty, and read back whole.
-TEST(LongDisk, AnImageOf163TracksIsWrittenOnto82Cylinders) {
-    ScratchFolder folder;
+TEST_F(LongDisk, AnImageOf163TracksIsWrittenOnto82Cylinders) {
     auto trd = TrdWithFiles(kDiskOf82);
     trd.resize(163 * kTrackSize);
     ASSERT_EQ(trd.size(), 667'648u);
     WriteFileBytes(folder.Path("image.trd"), trd);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, std::vector<std::uint8_t>(655'360, 0));
-    const std::map<std::string, std::string> drive{{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}};
+    MakeDisk({}, std::vector<std::uint8_t>(655'360, 0));
 
-    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("image.trd")},
-                                          drive);
+    const ProgramResult push = Push(folder.Path("image.trd"));
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
     EXPECT_TRUE(Says(push, "но образ длиннее: 82 цилиндра, записываю все")) << push.out;
     EXPECT_TRUE(Says(push, "записано дорожек 164 из 164")) << push.out;
 
-    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
-                                          drive);
+    const ProgramResult pull = Pull(folder.Path("back.trd"));
     ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
     trd.resize(164 * kTrackSize, 0);
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
@@ -103,18 +92,16 @@ TEST(LongDisk, AnImageOf163TracksIsWrittenOnto82Cylinders) {
 
 // A 640 KB image of such a disk, cut at 80 cylinders by whoever made it: written as it is, with
 // one warning that names the files it cut.
-TEST(LongDisk, AnImageCutAt80IsWrittenWithOneWarningNamingTheFilesCut) {
-    ScratchFolder folder;
+TEST_F(LongDisk, AnImageCutAt80IsWrittenWithOneWarningNamingTheFilesCut) {
     DiskFiles files = kDiskOf82;
     files.files.push_back({.name = "MORE", .type = 'B', .param1 = 500, .param2 = 500,
                            .sectors = 4, .at = 2620});
     auto trd = TrdWithFiles(files);
     trd.resize(655'360);
     WriteFileBytes(folder.Path("image.trd"), trd);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, std::vector<std::uint8_t>(655'360, 0));
+    MakeDisk({}, std::vector<std::uint8_t>(655'360, 0));
 
-    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("image.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult push = Push(folder.Path("image.trd"));
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
     EXPECT_TRUE(Says(push, "Внимание: BIG.C, MORE.B выходят за конец образа: образ обрезан"))
         << push.out;

@@ -9,6 +9,7 @@
 #include "scratch_folder.h"
 #include "unread_list_header.h"
 #include "wait_until.h"
+#include "whole_program_test.h"
 
 #include <algorithm>
 #include <csignal>
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -104,18 +104,15 @@ struct WaitCase {
     const char* name;
     bool throughLink; // the pull names a link to the image the other one commits into
     bool cancelled;   // the waiting run is stopped instead
-
-    friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class WaitingForAnotherCommit : public testing::TestWithParam<WaitCase> {};
+class WaitingForAnotherCommit : public WholeProgramTable<WaitCase> {};
 
 TEST_P(WaitingForAnotherCommit, CommitsOnlyOnceTheOtherIsDone) {
     const WaitCase& c = GetParam();
-    ScratchFolder folder;
     const auto contents = TestImage(kDefaultGeometry, 0x16, 73);
     const auto older = TestImage(kDefaultGeometry, 0x16, 74);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, contents);
+    MakeDisk({}, contents);
     const std::string image = folder.Path("image.trd");
     WriteFileBytes(image, older);
     const std::string named = c.throughLink ? folder.Path("link.trd") : image;
@@ -126,7 +123,7 @@ TEST_P(WaitingForAnotherCommit, CommitsOnlyOnceTheOtherIsDone) {
     // This test is the other program, in the middle of its commit.
     std::optional<CommitLock> other;
     other.emplace(image);
-    ChildProgram pull(kPullimg, {"A", "0", "0", named}, {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    ChildProgram pull(kPullimg, {"A", "0", "0", named}, DriveA());
     ASSERT_TRUE(pull.WaitForOutput("Дорожка 159 (", 30s));
     ASSERT_TRUE(WaitUntil([&] { return SomeoneWaitsForTheLock(folder); }, 30s));
     EXPECT_EQ(ReadFileBytes(image), older) << "committed while another program did";
@@ -160,6 +157,6 @@ INSTANTIATE_TEST_SUITE_P(Table, WaitingForAnotherCommit,
                          testing::Values(WaitCase{"SameName", false, false},
                                          WaitCase{"ThroughALink", true, false},
                                          WaitCase{"CancelledWhileWaiting", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

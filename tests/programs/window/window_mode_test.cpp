@@ -3,9 +3,8 @@
 // their exit codes; TRDOS_CLOSE_WHEN_DONE=1 lets the window close itself.
 #include "child_program.h"
 #include "companion_paths.h"
-#include "edsk_writer.h"
 #include "file_bytes.h"
-#include "scratch_folder.h"
+#include "whole_program_test.h"
 
 #include <cctype>
 #include <csignal>
@@ -23,12 +22,13 @@ std::map<std::string, std::string> WindowEnvironment(const std::string& disk) {
             {"TRDOS_DRIVE_A", disk}};
 }
 
+using WindowMode = WholeProgramTest;
+
 } // namespace
 
-TEST(WindowMode, PullCopiesTheDiskWithoutConsoleOutput) {
-    ScratchFolder folder;
+TEST_F(WindowMode, PullCopiesTheDiskWithoutConsoleOutput) {
     const auto disk = TestImage(kDefaultGeometry, 71);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
                                          WindowEnvironment(folder.Path("disk.dsk")));
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -36,11 +36,10 @@ TEST(WindowMode, PullCopiesTheDiskWithoutConsoleOutput) {
     EXPECT_EQ(run.out.find("Дорожка"), std::string::npos) << "progress went to the console";
 }
 
-TEST(WindowMode, PushWritesTheImage) {
-    ScratchFolder folder;
+TEST_F(WindowMode, PushWritesTheImage) {
     const auto image = TestImage(kDefaultGeometry, 72);
     WriteFileBytes(folder.Path("in.trd"), image);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 73));
+    MakeDisk({}, TestImage(kDefaultGeometry, 73));
     const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
                                           WindowEnvironment(folder.Path("disk.dsk")));
     ASSERT_EQ(push.exitCode, 0) << push.err;
@@ -51,13 +50,11 @@ TEST(WindowMode, PushWritesTheImage) {
 }
 
 // A display that can't be reached must not cost the copy: it goes to the console instead.
-TEST(WindowMode, UnreachableDisplayFallsBackToTheConsole) {
-    ScratchFolder folder;
+TEST_F(WindowMode, UnreachableDisplayFallsBackToTheConsole) {
     const auto disk = TestImage(kDefaultGeometry, 76);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
-    const ProgramResult run =
-        RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
-                   {{"DISPLAY", ":97.0"}, {"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    MakeDisk({}, disk);
+    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
+                                         DriveA({{"DISPLAY", ":97.0"}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
     EXPECT_NE(run.out.find("Дорожка 159"), std::string::npos) << run.out;
@@ -65,15 +62,15 @@ TEST(WindowMode, UnreachableDisplayFallsBackToTheConsole) {
 
 // Whatever QT_QPA_PLATFORM says, a platform that can't show a window here must not cost the
 // copy (Qt ends the program when it can't start its platform).
-class PlatformWithoutDisplay : public testing::TestWithParam<const char*> {};
+class PlatformWithoutDisplay : public WholeProgramTest,
+                               public testing::WithParamInterface<const char*> {};
 
 TEST_P(PlatformWithoutDisplay, SendsTheRunToTheConsole) {
-    ScratchFolder folder;
     const auto disk = TestImage(kDefaultGeometry, 77);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     const ProgramResult run =
         RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
-                   {{"QT_QPA_PLATFORM", GetParam()}, {"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+                   DriveA({{"QT_QPA_PLATFORM", GetParam()}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
     EXPECT_NE(run.out.find("Дорожка 159"), std::string::npos) << run.out;
@@ -94,15 +91,12 @@ struct WindowFailureCase {
     const char* program;
     std::vector<std::string> arguments; // "@" stands for the scratch folder
     int exitCode;
-
-    friend void PrintTo(const WindowFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class WindowModeFailure : public testing::TestWithParam<WindowFailureCase> {};
+class WindowModeFailure : public WholeProgramTable<WindowFailureCase> {};
 
 TEST_P(WindowModeFailure, KeepsItsExitCode) {
     const auto& c = GetParam();
-    ScratchFolder folder;
     std::vector<std::string> arguments;
     for (const auto& argument : c.arguments)
         arguments.push_back(argument[0] == '@' ? folder.Path(argument.substr(1)) : argument);
@@ -116,11 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WindowFailureCase{"NoDisk", kPullimg, {"A", "0", "0", "@x.trd"}, 2},
                     WindowFailureCase{"EmptyImagePath", kPullimg, {"A", "0", "0", ""}, 1},
                     WindowFailureCase{"MissingImage", kPushimg, {"A", "0", "0", "@none.trd"}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
-TEST(WindowMode, SigtermStopsThePullClosesTheWindowAndKeepsTheOlderImage) {
-    ScratchFolder folder;
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 74));
+TEST_F(WindowMode, SigtermStopsThePullClosesTheWindowAndKeepsTheOlderImage) {
+    MakeDisk({}, TestImage(kDefaultGeometry, 74));
     const auto older = TestImage(kDefaultGeometry, 75);
     WriteFileBytes(folder.Path("image.trd"), older);
     auto environment = WindowEnvironment(folder.Path("disk.dsk"));
@@ -148,13 +141,11 @@ TEST(WindowMode, SigtermStopsThePullClosesTheWindowAndKeepsTheOlderImage) {
 // Quick clicks start one program after another on one drive: those refused because the drive
 // is busy have done nothing, so their windows close by themselves after a countdown. A window
 // with anything else to say waits for Close.
-TEST(WindowMode, ARefusalForABusyDriveClosesItsWindowByItself) {
-    ScratchFolder folder;
+TEST_F(WindowMode, ARefusalForABusyDriveClosesItsWindowByItself) {
     const auto disk = TestImage(kDefaultGeometry, 78);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     ChildProgram first(kPullimg, {"A", "0", "0", folder.Path("first.trd")},
-                       {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
-                        {"TRDOS_STANDIN_TRACK_DELAY_MS", "40"}});
+                       DriveA({{"TRDOS_STANDIN_TRACK_DELAY_MS", "40"}}));
     ASSERT_TRUE(first.WaitForOutput("Дорожка 1 ", 30s));
 
     auto environment = WindowEnvironment(folder.Path("disk.dsk"));
@@ -169,8 +160,7 @@ TEST(WindowMode, ARefusalForABusyDriveClosesItsWindowByItself) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.dsk", "first.trd"}));
 }
 
-TEST(WindowMode, AnyOtherFailureWaitsForClose) {
-    ScratchFolder folder;
+TEST_F(WindowMode, AnyOtherFailureWaitsForClose) {
     auto environment = WindowEnvironment(folder.Path("missing.dsk"));
     environment.erase("TRDOS_CLOSE_WHEN_DONE");
     ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("image.trd")}, environment);

@@ -7,13 +7,13 @@
 #include "runtime_folders.h"
 #include "scratch_folder.h"
 #include "terminal_program.h"
+#include "whole_program_test.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 constexpr const char* kWaiting = "Жду следующий диск";
 
 // A disk of its own in a scratch folder, with its stand-in drive A at disk.dsk.
-class DiskBoxOnConsole : public testing::Test {
+class DiskBoxOnConsole : public WholeProgramTest {
 protected:
     std::vector<std::uint8_t> DiskWithSeed(unsigned seed) {
         return TestImage(kDefaultGeometry, seed);
@@ -43,8 +43,7 @@ protected:
         std::filesystem::rename(folder.Path("next.dsk"), folder.Path("disk.dsk"));
     }
     std::map<std::string, std::string> Drive(const char* trackDelayMs = "0") const {
-        return {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
-                {"TRDOS_STANDIN_TRACK_DELAY_MS", trackDelayMs}};
+        return DriveA({{"TRDOS_STANDIN_TRACK_DELAY_MS", trackDelayMs}});
     }
     // Waits for the box to wait again, the n-th time.
     bool Waiting(TerminalProgram& pull, int times) {
@@ -56,14 +55,12 @@ protected:
         }
         return true;
     }
-
-    ScratchFolder folder;
 };
 
 TEST_F(DiskBoxOnConsole, ReadsEachSwappedDiskIntoTheNextNameAndListsThemAtTheEnd) {
     const auto first = DiskLabelled("GAMES 1", 1), second = DiskLabelled("GAMES 2", 2),
                third = DiskLabelled("GAMES 3", 3);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
+    MakeDisk({}, first);
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
 
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
@@ -94,7 +91,7 @@ TEST_F(DiskBoxOnConsole, ReadsEachSwappedDiskIntoTheNextNameAndListsThemAtTheEnd
 
 TEST_F(DiskBoxOnConsole, TheSameDiskIsReadAgainOnlyWhenAskedAndATakenNameIsSkipped) {
     const auto disk = DiskWithSeed(64);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
 
@@ -120,7 +117,7 @@ TEST_F(DiskBoxOnConsole, TheSameDiskIsReadAgainOnlyWhenAskedAndATakenNameIsSkipp
 // the record: every disk gave its image.
 TEST_F(DiskBoxOnConsole, ADiskWhoseNameWasTakenWhileItWasReadIsReadAgainAtEnter) {
     const auto second = DiskLabelled("GAMES 2", 2);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    MakeDisk({}, DiskLabelled("GAMES 1", 1));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive("10"));
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
     PutIn(second);
@@ -147,7 +144,7 @@ TEST_F(DiskBoxOnConsole, ADiskWhoseNameWasTakenWhileItWasReadIsReadAgainAtEnter)
 // The drive stays held through every swap, the file put in included: another user's program,
 // whose lock folder is another one, is refused by the lock on the file itself.
 TEST_F(DiskBoxOnConsole, TheDiskPutInIsHeldAgainstEveryOtherProgram) {
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    MakeDisk({}, DiskLabelled("GAMES 1", 1));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
     PutIn(DiskLabelled("GAMES 2", 2));
@@ -173,7 +170,7 @@ TEST_F(DiskBoxOnConsole, TheDiskPutInIsHeldAgainstEveryOtherProgram) {
 // file had: only the time of its change tells.
 TEST_F(DiskBoxOnConsole, ADiskCopiedOverTheStandInKeepingItsTimesIsRead) {
     const auto second = DiskLabelled("GAMES 2", 2);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    MakeDisk({}, DiskLabelled("GAMES 1", 1));
     WriteEdskDisk(folder.Path("next.dsk"), {}, second);
     struct stat before {};
     ASSERT_EQ(stat(folder.Path("disk.dsk").c_str(), &before), 0);
@@ -203,7 +200,7 @@ TEST_F(DiskBoxOnConsole, ADiskCopiedOverTheStandInKeepingItsTimesIsRead) {
 // place of those failures. Every disk gave its image.
 TEST_F(DiskBoxOnConsole, ADiskWrittenInPlaceSlowlyIsReadOnceItIsWhole) {
     const auto second = DiskLabelled("GAMES 2", 2);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    MakeDisk({}, DiskLabelled("GAMES 1", 1));
     WriteEdskDisk(folder.Path("next.dsk"), {}, second);
     const auto bytes = ReadFileBytes(folder.Path("next.dsk"));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
@@ -236,7 +233,7 @@ TEST_F(DiskBoxOnConsole, ADiskWrittenInPlaceSlowlyIsReadOnceItIsWhole) {
 }
 
 TEST_F(DiskBoxOnConsole, ADiskLeftInIsNotReadAgain) {
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskWithSeed(65));
+    MakeDisk({}, DiskWithSeed(65));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
     // Several looks at the drive, each finding the disk as it was.
@@ -252,7 +249,7 @@ TEST_F(DiskBoxOnConsole, ADiskLeftInIsNotReadAgain) {
 
 TEST_F(DiskBoxOnConsole, CtrlCInTheMiddleOfTheSecondDiskKeepsTheFirstAndCommitsNothing) {
     const auto first = DiskWithSeed(66);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
+    MakeDisk({}, first);
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive("10"));
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
     PutIn(DiskWithSeed(67));
@@ -273,7 +270,7 @@ TEST_F(DiskBoxOnConsole, CtrlCInTheMiddleOfTheSecondDiskKeepsTheFirstAndCommitsN
 // cut short before the number, and a pull into a name with no list beside it is no second pass.
 TEST_F(DiskBoxOnConsole, AFirstNameAtTheFolderLimitGoesOnUnderShorterNames) {
     const auto first = DiskLabelled("LONG 1", 1), second = DiskLabelled("LONG 2", 2);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
+    MakeDisk({}, first);
     const auto longest = std::size_t(pathconf(folder.Path("").c_str(), _PC_NAME_MAX));
     const std::string name = std::string(longest - 4, 'n') + ".trd";
     const std::string next = std::string(longest - 4 - 4 - 7, 'n') + "-002.trd";
@@ -295,7 +292,7 @@ TEST_F(DiskBoxOnConsole, AFirstNameAtTheFolderLimitGoesOnUnderShorterNames) {
 // A formatted disk that was never given a TR-DOS catalogue: its filler bytes are no label and
 // no files.
 TEST_F(DiskBoxOnConsole, ABlankFormattedDiskIsListedAsHoldingNoCatalogue) {
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("GAMES 1", 1));
+    MakeDisk({}, DiskLabelled("GAMES 1", 1));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("box.trd")}, Drive());
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
     const std::vector<std::uint8_t> blank(kDefaultGeometry.ImageSize(), 0xE5);
@@ -313,7 +310,7 @@ TEST_F(DiskBoxOnConsole, ABlankFormattedDiskIsListedAsHoldingNoCatalogue) {
 }
 
 TEST_F(DiskBoxOnConsole, AnSclFirstImageGivesSclNames) {
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, DiskLabelled("SCL", 2));
+    MakeDisk({}, DiskLabelled("SCL", 2));
     TerminalProgram pull(kPullimg, {"A", "0", "0", folder.Path("games.scl")}, Drive());
     ASSERT_TRUE(Waiting(pull, 1)) << pull.Output();
     EXPECT_NE(pull.Find("он будет прочитан в games-002.scl"), std::string::npos) << pull.Output();
@@ -324,21 +321,19 @@ TEST_F(DiskBoxOnConsole, AnSclFirstImageGivesSclNames) {
 struct NoPersonCase {
     const char* name;
     const char* script; // run by sh on a terminal of its own: $0 pullimg.exe, $1 the image
-    friend void PrintTo(const NoPersonCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class NoBoxWithoutAPersonAtTheTerminal : public testing::TestWithParam<NoPersonCase> {};
+class NoBoxWithoutAPersonAtTheTerminal : public WholeProgramTable<NoPersonCase> {};
 
 // A box waits for someone who watches the terminal and can answer there. A script whose output
 // goes to a file, or a job in the background, must never wait in one.
 TEST_P(NoBoxWithoutAPersonAtTheTerminal, APullEndsAsItAlwaysDid) {
-    ScratchFolder folder;
     const auto disk = TestImage(kDefaultGeometry, 68);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     TerminalProgram script("/bin/sh",
                            {"-c", std::string(GetParam().script) + "; echo \"pull ended: $?\"",
                             kPullimg, folder.Path("box.trd"), folder.Path("pull.log")},
-                           {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+                           DriveA());
     ASSERT_TRUE(script.WaitForOutput("pull ended: 0", 30s)) << script.Output();
     EXPECT_EQ(script.Wait().exitCode, 0);
     EXPECT_EQ(ReadFileBytes(folder.Path("box.trd")), disk);
@@ -356,6 +351,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // terminal's foreground one.
                     NoPersonCase{"InTheBackground", "set -m; \"$0\" A 0 0 \"$1\" < /dev/tty & "
                                                     "wait $!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "file_bytes.h"
 #include "scratch_folder.h"
 #include "unread_sidecar.h"
+#include "whole_program_test.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -24,21 +24,16 @@ struct PullCase {
     int exitCode = 0;
     std::vector<std::string> outputParts{};
     int imageCylinders = 0; // 0: as the disk
-
-    // Test lists show the row's name instead of its bytes.
-    friend void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class PullProgram : public testing::TestWithParam<PullCase> {};
+class PullProgram : public WholeProgramTable<PullCase> {};
 
 TEST_P(PullProgram, ImageMatchesTheDiskByteForByte) {
     const PullCase& c = GetParam();
-    ScratchFolder folder;
     const auto trd = TestImage(c.disk.geometry, c.diskType, 21);
-    WriteEdskDisk(folder.Path("disk.dsk"), c.disk, trd);
+    MakeDisk(c.disk, trd);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", c.head, c.rate, folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"), c.head, c.rate);
 
     ASSERT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     for (const std::string& part : c.outputParts) {
@@ -167,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .exitCode = 4,
                  .outputParts = {"Готово с потерями", "1920 секторов из 2560"},
                  .imageCylinders = 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A pull only reads its stand-in: in place, with no copy of it made beside it, and the file
 // left exactly as it was.

@@ -5,10 +5,10 @@
 #include "edsk_writer.h"
 #include "file_bytes.h"
 #include "scratch_folder.h"
+#include "whole_program_test.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
@@ -20,31 +20,27 @@ using namespace std::chrono_literals;
 struct ClosedCase {
     const char* name;
     std::vector<int> closed;
-
-    friend void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ClosedStreams : public testing::TestWithParam<ClosedCase> {};
+class ClosedStreams : public WholeProgramTable<ClosedCase> {};
 
 // Started with stdout closed, the new image once took descriptor 1 and the progress lines.
 TEST_P(ClosedStreams, NeitherTheImageNorTheDiskTakesTheProgressLines) {
     const ClosedCase& c = GetParam();
-    ScratchFolder folder;
     const auto disk = TestImage(kDefaultGeometry, 61);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
 
-    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}}, c.closed);
+    const ProgramResult pull =
+        RunProgram(kPullimg, {"A", "0", "0", folder.Path("copy.trd")}, DriveA(), c.closed);
     ASSERT_EQ(pull.exitCode, 0) << pull.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("copy.trd")), disk);
 
     const auto image = TestImage(kDefaultGeometry, 62);
     WriteFileBytes(folder.Path("image.trd"), image);
-    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("image.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}}, c.closed);
+    const ProgramResult push =
+        RunProgram(kPushimg, {"A", "0", "0", folder.Path("image.trd")}, DriveA(), c.closed);
     ASSERT_EQ(push.exitCode, 0) << push.err;
-    const ProgramResult back = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult back = Pull(folder.Path("back.trd"));
     ASSERT_EQ(back.exitCode, 0) << back.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), image);
 }
@@ -54,16 +50,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ClosedStreams,
                                          ClosedCase{"Stderr", {2}},
                                          ClosedCase{"StdinAndStdout", {0, 1}},
                                          ClosedCase{"AllThree", {0, 1, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
+
+using ConsoleGoneAway = WholeProgramTest;
 
 // `pullimg.exe ... | head -3`: the console goes away, the copy goes on.
-TEST(ConsoleGoneAway, IsNoReasonToStopCopying) {
-    ScratchFolder folder;
+TEST_F(ConsoleGoneAway, IsNoReasonToStopCopying) {
     const auto disk = TestImage(kDefaultGeometry, 63);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     ChildProgram pull(kPullimg, {"A", "0", "0", folder.Path("copy.trd")},
-                      {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")},
-                       {"TRDOS_STANDIN_TRACK_DELAY_MS", "5"}});
+                      DriveA({{"TRDOS_STANDIN_TRACK_DELAY_MS", "5"}}));
     ASSERT_TRUE(pull.WaitForOutput("Дорожка 3 ", 30s));
     pull.CloseOutput();
     const ProgramResult run = pull.Wait();
@@ -103,10 +99,11 @@ private:
     std::string why_;
 };
 
+using NoRoom = WholeProgramTest;
+
 // libdsk writes a changed stand-in out only when it is closed; with no room that used to leave
 // it truncated although every track had been written and verified.
-TEST(NoRoom, AStandInThatCantBeSavedStaysTheOldDisk) {
-    ScratchFolder folder;
+TEST_F(NoRoom, AStandInThatCantBeSavedStaysTheOldDisk) {
     const SmallFilesystem small(folder, "400k"); // a blank disk fits, a written one not
     if (!small.Mounted()) {
         GTEST_SKIP() << small.Why();
@@ -124,8 +121,7 @@ TEST(NoRoom, AStandInThatCantBeSavedStaysTheOldDisk) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small.Root()), {}), 1);
 }
 
-TEST(NoRoom, AStandInWithNoRoomBesideItIsNotTouched) {
-    ScratchFolder folder;
+TEST_F(NoRoom, AStandInWithNoRoomBesideItIsNotTouched) {
     const SmallFilesystem small(folder, "900k"); // the disk fits, a copy of it not
     if (!small.Mounted()) {
         GTEST_SKIP() << small.Why();
@@ -142,20 +138,18 @@ TEST(NoRoom, AStandInWithNoRoomBesideItIsNotTouched) {
     EXPECT_EQ(ReadFileBytes(small.Path("disk.dsk")), before);
 }
 
-TEST(NoRoom, AnImageWithNoRoomLeavesTheOlderOne) {
-    ScratchFolder folder;
+TEST_F(NoRoom, AnImageWithNoRoomLeavesTheOlderOne) {
     const SmallFilesystem small(folder, "900k");
     if (!small.Mounted()) {
         GTEST_SKIP() << small.Why();
     }
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 67));
+    MakeDisk({}, TestImage(kDefaultGeometry, 67));
     const auto older = TestImage({40, 1}, 68);
     WriteFileBytes(small.Path("image.trd"), older);
     // Less room is left than a whole image takes.
     WriteFileBytes(small.Path("filler"), std::vector<std::uint8_t>(500 << 10, 0x55));
 
-    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", small.Path("image.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult pull = Pull(small.Path("image.trd"));
 
     EXPECT_EQ(pull.exitCode, 3) << pull.out << pull.err;
     EXPECT_NE(pull.err.find("Освободите место на диске"), std::string::npos) << pull.err;

@@ -4,21 +4,19 @@
 #include "companion_paths.h"
 #include "edsk_writer.h"
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
 struct LimitCase {
     const char* name;
     const char* program;
-
-    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DescriptorLimit : public testing::TestWithParam<LimitCase> {};
+class DescriptorLimit : public testing::TestWithParam<Named<LimitCase>> {};
 
 TEST_P(DescriptorLimit, IsSaidAsSuchAndLeavesEverythingAsItWas) {
 #ifdef __SANITIZE_ADDRESS__
@@ -73,6 +71,6 @@ TEST_P(DescriptorLimit, IsSaidAsSuchAndLeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DescriptorLimit,
                          testing::Values(LimitCase{"Pull", kPullimg}, LimitCase{"Push", kPushimg}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

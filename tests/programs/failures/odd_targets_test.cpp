@@ -1,14 +1,10 @@
 // Image files that are not plain files: devices, FIFOs, sockets, symbolic links, names as long
 // as the filesystem allows. Nothing that is not an image is ever replaced by one.
-#include "child_program.h"
-#include "companion_paths.h"
-#include "edsk_writer.h"
 #include "file_bytes.h"
-#include "scratch_folder.h"
+#include "whole_program_test.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -53,26 +49,19 @@ mode_t TypeOf(const std::string& path) {
     return info.st_mode & S_IFMT;
 }
 
-std::map<std::string, std::string> Drive(const ScratchFolder& folder) {
-    return {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}};
-}
-
 struct NodeCase {
     const char* name;
     Node node;
     const char* program;
     const char* says;
-
-    friend void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class NodeAsImage : public testing::TestWithParam<NodeCase> {};
+class NodeAsImage : public WholeProgramTable<NodeCase> {};
 
 TEST_P(NodeAsImage, IsRefusedAtOnceAndLeftAsItWas) {
     const NodeCase& c = GetParam();
-    ScratchFolder folder;
     const auto disk = TestImage(kDefaultGeometry, 91);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     const std::string node = folder.Path("node");
     std::string why;
     if (!MakeNode(c.node, node, why)) {
@@ -80,7 +69,7 @@ TEST_P(NodeAsImage, IsRefusedAtOnceAndLeftAsItWas) {
     }
     const mode_t type = TypeOf(node);
 
-    const ProgramResult run = RunProgram(c.program, {"A", "0", "0", node}, Drive(folder));
+    const ProgramResult run = RunProgram(c.program, {"A", "0", "0", node}, DriveA());
 
     EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -99,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"PushFromFifo", Node::Fifo, kPushimg, "не обычный файл"},
         NodeCase{"PushFromCharacterDevice", Node::CharacterDevice, kPushimg, "не обычный файл"},
         NodeCase{"PushFromSocket", Node::Socket, kPushimg, "не открывается"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // A link stays a link: the image goes where it leads, beside the file it reaches.
 struct LinkCase {
@@ -107,17 +96,14 @@ struct LinkCase {
     std::vector<std::pair<std::string, std::string>> links; // name -> what it points to
     const char* reached;                                   // the file the image lands in
     bool reachedExists;
-
-    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LinkAsImage : public testing::TestWithParam<LinkCase> {};
+class LinkAsImage : public WholeProgramTable<LinkCase> {};
 
 TEST_P(LinkAsImage, WritesWhereTheLinkLeadsAndKeepsTheLink) {
     const LinkCase& c = GetParam();
-    ScratchFolder folder;
     const auto disk = TestImage(kDefaultGeometry, 92);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     fs::create_directory(folder.Path("images"));
     if (c.reachedExists) {
         WriteFileBytes(folder.Path(c.reached), TestImage(kDefaultGeometry, 93));
@@ -126,8 +112,7 @@ TEST_P(LinkAsImage, WritesWhereTheLinkLeadsAndKeepsTheLink) {
         fs::create_symlink(target, folder.Path(name));
     }
 
-    const ProgramResult run =
-        RunProgram(kPullimg, {"A", "0", "0", folder.Path(c.links.front().first)}, Drive(folder));
+    const ProgramResult run = Pull(folder.Path(c.links.front().first));
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path(c.reached)), disk);
@@ -151,37 +136,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "images/real.trd",
                  true},
         LinkCase{"ToANewName", {{"new.trd", "images/made.trd"}}, "images/made.trd", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
-TEST(LinkAsImage, LinksThatLeadNowhereAreRefused) {
-    ScratchFolder folder;
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 94));
+using LinkLoopAsImage = WholeProgramTest;
+
+TEST_F(LinkLoopAsImage, LinksThatLeadNowhereAreRefused) {
+    MakeDisk({}, TestImage(kDefaultGeometry, 94));
     fs::create_symlink("b.trd", folder.Path("a.trd"));
     fs::create_symlink("a.trd", folder.Path("b.trd"));
-    const ProgramResult run =
-        RunProgram(kPullimg, {"A", "0", "0", folder.Path("a.trd")}, Drive(folder));
+    const ProgramResult run = Pull(folder.Path("a.trd"));
     EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
     EXPECT_NE(run.err.find("не ведут к файлу"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_symlink(folder.Path("a.trd")));
 }
 
+using LongName = WholeProgramTest;
+
 // The new image never needs a longer name than the target: one the folder allows works.
-TEST(LongName, AsLongAsTheFolderAllowsIsWrittenAndOneMoreIsRefusedAtOnce) {
-    ScratchFolder folder;
+TEST_F(LongName, AsLongAsTheFolderAllowsIsWrittenAndOneMoreIsRefusedAtOnce) {
     const auto disk = TestImage(kDefaultGeometry, 95);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, disk);
+    MakeDisk({}, disk);
     const long longest = pathconf(folder.Path("").c_str(), _PC_NAME_MAX);
     const std::string fits = std::string(std::size_t(longest) - 4, 'n') + ".trd";
     const std::string tooLong = "n" + fits;
 
-    const ProgramResult ok = RunProgram(kPullimg, {"A", "0", "0", folder.Path(fits)}, Drive(folder));
+    const ProgramResult ok = Pull(folder.Path(fits));
     ASSERT_EQ(ok.exitCode, 0) << ok.out << ok.err;
     EXPECT_EQ(ReadFileBytes(folder.Path(fits)), disk);
     // No list can lie beside such a name: there was no earlier pull to continue.
     EXPECT_EQ(ok.out.find("Второго прохода не будет"), std::string::npos) << ok.out;
 
-    const ProgramResult refused =
-        RunProgram(kPullimg, {"A", "0", "0", folder.Path(tooLong)}, Drive(folder));
+    const ProgramResult refused = Pull(folder.Path(tooLong));
     EXPECT_EQ(refused.exitCode, 3) << refused.out << refused.err;
     EXPECT_NE(refused.err.find("слишком длинное"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out.find("Дорожка"), std::string::npos) << "the disk was read first";
@@ -189,15 +174,14 @@ TEST(LongName, AsLongAsTheFolderAllowsIsWrittenAndOneMoreIsRefusedAtOnce) {
 
 // The list of unreadable sectors beside an image takes a longer name than the image; where the
 // image's name is as long as the folder allows, the image still stands and the user is told.
-TEST(LongName, AnImageWhoseListCantBeNamedIsKeptWithAWarning) {
-    ScratchFolder folder;
+TEST_F(LongName, AnImageWhoseListCantBeNamedIsKeptWithAWarning) {
     const TestDisk worn{.crcErrors = {{2, 0, 7}}};
     const auto disk = TestImage(kDefaultGeometry, 96);
-    WriteEdskDisk(folder.Path("disk.dsk"), worn, disk);
+    MakeDisk(worn, disk);
     const long longest = pathconf(folder.Path("").c_str(), _PC_NAME_MAX);
     const std::string name = std::string(std::size_t(longest) - 4, 'w') + ".trd";
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path(name)}, Drive(folder));
+    const ProgramResult run = Pull(folder.Path(name));
 
     EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path(name)), WithZeroedSectors(disk, worn.geometry, worn.crcErrors));
@@ -219,18 +203,15 @@ struct ReadOnlyCase {
     const char* name;
     const char* image; // the read-only file
     const char* named; // what the pull is given: the file or a link to it
-
-    friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ReadOnlyImage : public testing::TestWithParam<ReadOnlyCase> {};
+class ReadOnlyImage : public WholeProgramTable<ReadOnlyCase> {};
 
 // Judged by the mode bits, not by access(2), which says root may write anything: the test
 // means the same run as root (as in CI) and as a user.
 TEST_P(ReadOnlyImage, IsRefusedBeforeTheDiskIsReadAndKept) {
     const ReadOnlyCase& c = GetParam();
-    ScratchFolder folder;
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 97));
+    MakeDisk({}, TestImage(kDefaultGeometry, 97));
     const auto older = TestImage(kDefaultGeometry, 98);
     WriteFileBytes(folder.Path(c.image), older);
     fs::permissions(folder.Path(c.image), fs::perms::owner_read | fs::perms::group_read |
@@ -239,8 +220,7 @@ TEST_P(ReadOnlyImage, IsRefusedBeforeTheDiskIsReadAndKept) {
         fs::create_symlink(c.image, folder.Path(c.named));
     }
 
-    const ProgramResult run =
-        RunProgram(kPullimg, {"A", "0", "0", folder.Path(c.named)}, Drive(folder));
+    const ProgramResult run = Pull(folder.Path(c.named));
 
     EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
     EXPECT_NE(run.err.find("защищён от записи (права r--r--r--): он не будет заменён"),
@@ -257,6 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReadOnlyCase{"Trd", "image.trd", "image.trd"},
                     ReadOnlyCase{"Scl", "image.scl", "image.scl"},
                     ReadOnlyCase{"ThroughALink", "image.trd", "link.trd"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

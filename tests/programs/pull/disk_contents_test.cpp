@@ -1,13 +1,9 @@
 // What a pull says about the disk: its label and files, and what each unreadable sector cost.
-#include "child_program.h"
-#include "companion_paths.h"
 #include "disk_files.h"
-#include "edsk_writer.h"
 #include "file_bytes.h"
-#include "scratch_folder.h"
+#include "whole_program_test.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -28,21 +24,17 @@ struct ContentsCase {
     const char* name;
     SectorPlace bad; // cylinder, side, sector 1..16
     std::vector<std::string> says;
-
-    friend void PrintTo(const ContentsCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class PulledContents : public testing::TestWithParam<ContentsCase> {};
+class PulledContents : public WholeProgramTable<ContentsCase> {};
 
 TEST_P(PulledContents, NameWhatEachUnreadableSectorHeld) {
     const ContentsCase& c = GetParam();
-    ScratchFolder folder;
     const TestDisk disk{.crcErrors = {c.bad}};
     const auto contents = TrdWithFiles(Files());
-    WriteEdskDisk(folder.Path("disk.dsk"), disk, contents);
+    MakeDisk(disk, contents);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"));
 
     EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
     for (const std::string& part : c.says) {
@@ -77,18 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ошибка CRC данных — служебный сектор",
                       "Служебный сектор не прочитан, метка и свободное место неизвестны; "
                       "файлов 3, удалённых 1."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
+
+using PulledCatalogue = WholeProgramTest;
 
 // The info sector's sums are checked against the catalogue; the image is written anyway.
-TEST(PulledContents, AnInconsistentCatalogueIsWarnedAboutAndCopied) {
-    ScratchFolder folder;
+TEST_F(PulledCatalogue, AnInconsistentCatalogueIsWarnedAboutAndCopied) {
     DiskFiles files = Files();
     files.patches = {{kInfo + 0xE4, 9}}; // the file count
     const auto contents = TrdWithFiles(files);
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, contents);
+    MakeDisk({}, contents);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"));
 
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Внимание: "), std::string::npos) << run.out;
@@ -98,14 +90,12 @@ TEST(PulledContents, AnInconsistentCatalogueIsWarnedAboutAndCopied) {
 
 // Track 0 of random bytes under a valid info sector is no catalogue: the summary says so right
 // after its first line, and lists nothing of it, neither files nor what a lost sector held.
-TEST(PulledContents, ATrackZeroThatIsNoCatalogueGetsItsVerdictFirstAndNothingListed) {
-    ScratchFolder folder;
+TEST_F(PulledCatalogue, ATrackZeroThatIsNoCatalogueGetsItsVerdictFirstAndNothingListed) {
     const TestDisk disk{.crcErrors = {{5, 0, 3}}};
     const auto contents = TestImage(kDefaultGeometry, 0x16, 91);
-    WriteEdskDisk(folder.Path("disk.dsk"), disk, contents);
+    MakeDisk(disk, contents);
 
-    const ProgramResult run = RunProgram(kPullimg, {"A", "0", "0", folder.Path("out.trd")},
-                                         {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult run = Pull(folder.Path("out.trd"));
 
     ASSERT_EQ(run.exitCode, 4) << run.out << run.err;
     const std::size_t summary = run.out.find("Готово с потерями: ");

@@ -1,14 +1,10 @@
 // A stand-in whose DSK/EDSK headers don't hold together (one wrong byte is enough to make
 // libdsk divide by zero or read past its buffers) is refused by both programs before libdsk
 // sees it: exit code 2, what is wrong in words, and the stand-in and the older image kept.
-#include "child_program.h"
-#include "companion_paths.h"
-#include "edsk_writer.h"
 #include "file_bytes.h"
-#include "scratch_folder.h"
+#include "whole_program_test.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -21,16 +17,13 @@ struct MalformedCase {
     std::vector<std::pair<std::size_t, std::uint8_t>> patches; // offset, byte
     std::size_t cutTo = 0;                                     // 0: the whole file
     const char* says;
-
-    friend void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class MalformedStandIn : public testing::TestWithParam<MalformedCase> {};
+class MalformedStandIn : public WholeProgramTable<MalformedCase> {};
 
 TEST_P(MalformedStandIn, IsRefusedBeforeLibdskReadsItAndNothingChanges) {
     const MalformedCase& c = GetParam();
-    ScratchFolder folder;
-    WriteEdskDisk(folder.Path("disk.dsk"), {}, TestImage(kDefaultGeometry, 71));
+    MakeDisk({}, TestImage(kDefaultGeometry, 71));
     auto disk = ReadFileBytes(folder.Path("disk.dsk"));
     for (const auto& [offset, byte] : c.patches)
         disk.at(offset) = byte;
@@ -41,8 +34,8 @@ TEST_P(MalformedStandIn, IsRefusedBeforeLibdskReadsItAndNothingChanges) {
     WriteFileBytes(folder.Path("image.trd"), older);
 
     for (const char* program : {kPullimg, kPushimg}) {
-        const ProgramResult run = RunProgram(program, {"A", "0", "0", folder.Path("image.trd")},
-                                             {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+        const ProgramResult run =
+            RunProgram(program, {"A", "0", "0", folder.Path("image.trd")}, DriveA());
         EXPECT_EQ(run.exitCode, 2) << program << "\n" << run.out << run.err;
         EXPECT_NE(run.err.find("повреждён: "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -92,6 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ThreeSides", {{0x31, 3}}, 0, "сторон 3, а у дискеты их одна или две"},
         MalformedCase{"CutInsideTheDiskHeader", {}, 100,
                       "файл кончается внутри заголовка диска (100 байт из 256)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -1,16 +1,11 @@
 // Texts from outside in the programs' messages: paths, a line of a list of unreadable sectors,
 // arguments and variables holding escape sequences and newlines reach the console only as
 // harmless text, each message on its one line, and a Cyrillic name stays readable.
-#include "child_program.h"
-#include "companion_paths.h"
-#include "edsk_writer.h"
-#include "file_bytes.h"
-#include "scratch_folder.h"
+#include "whole_program_test.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -47,8 +42,6 @@ struct OutsideCase {
     int exitCode;
     const char* shown; // how the outside text reads in the message, in the scratch folder's terms
     bool onErrors;     // on stderr (one line there), else in the output
-
-    friend void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string InFolder(const ScratchFolder& folder, const std::string& text) {
@@ -57,16 +50,14 @@ std::string InFolder(const ScratchFolder& folder, const std::string& text) {
 
 const std::string kEscapes = "\x1b]0;owned\x07\x1b[2J";
 
-class OutsideText : public testing::TestWithParam<OutsideCase> {};
+class OutsideText : public WholeProgramTable<OutsideCase> {};
 
 TEST_P(OutsideText, ReachesTheConsoleHarmlessAndOnOneLine) {
     const OutsideCase& c = GetParam();
-    ScratchFolder folder;
     const TestDisk worn{.crcErrors = {{2, 0, 7}}};
     if (c.setup != Setup::None)
-        WriteEdskDisk(folder.Path("disk.dsk"),
-                      c.setup == Setup::ListWithEscapes ? worn : TestDisk{},
-                      TestImage(kDefaultGeometry, 141));
+        MakeDisk(c.setup == Setup::ListWithEscapes ? worn : TestDisk{},
+                 TestImage(kDefaultGeometry, 141));
     std::map<std::string, std::string> environment;
     for (const auto& [name, value] : c.environment)
         environment[name] = InFolder(folder, value);
@@ -117,6 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideCase{"CyrillicNameStaysReadable", kPushimg, {"A", "0", "0", "@Игры/Диск 1.trd"},
                     {{"TRDOS_DRIVE_A", "@disk.dsk"}}, Setup::GoodStandIn, 3,
                     "@Игры/Диск 1.trd» не найден.", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

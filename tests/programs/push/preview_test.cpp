@@ -1,14 +1,10 @@
 // pushimg.exe shows what it is about to write (label, files, the consistency checks' warnings)
 // before the first track; warnings don't stop it.
-#include "child_program.h"
-#include "companion_paths.h"
-#include "edsk_writer.h"
-#include "file_bytes.h"
-#include "scratch_folder.h"
 #include "disk_files.h"
+#include "file_bytes.h"
+#include "whole_program_test.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
@@ -21,21 +17,17 @@ struct PreviewCase {
     DiskFiles disk;
     std::vector<const char*> shown; // in this order, all before the first track
     std::vector<const char*> warnings{};
-
-    friend void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class PushPreview : public testing::TestWithParam<PreviewCase> {};
+class PushPreview : public WholeProgramTable<PreviewCase> {};
 
 TEST_P(PushPreview, ComesBeforeTheFirstTrackAndTheImageIsWrittenAnyway) {
     const PreviewCase& c = GetParam();
-    ScratchFolder folder;
     const auto trd = TrdWithFiles(c.disk);
     WriteFileBytes(folder.Path("in.trd"), trd);
-    WriteBlankEdsk(folder.Path("disk.dsk"));
+    MakeBlankDisk();
 
-    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult push = Push(folder.Path("in.trd"));
 
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
     const std::size_t firstTrack = push.out.find("Дорожка 0 (");
@@ -51,8 +43,7 @@ TEST_P(PushPreview, ComesBeforeTheFirstTrackAndTheImageIsWrittenAnyway) {
         EXPECT_EQ(push.out.find("Внимание"), std::string::npos) << push.out;
     }
 
-    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult pull = Pull(folder.Path("back.trd"));
     ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
 }
@@ -80,18 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
                     .shown = {"  ONE.C", "  TWO.C"},
                     .warnings = {"Внимание: файл ONE.C и файл TWO.C занимают одни и те же "
                                  "сектора"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
+
+using PushPreviewOfNoCatalogue = WholeProgramTest;
 
 // A .trd of random bytes with a valid info sector: one verdict on its catalogue instead of a
 // warning for every impossible entry, and its sectors written as they are.
-TEST(PushPreviewOfNoCatalogue, GivesOneVerdictAndWritesTheSectorsAsTheyAre) {
-    ScratchFolder folder;
+TEST_F(PushPreviewOfNoCatalogue, GivesOneVerdictAndWritesTheSectorsAsTheyAre) {
     const auto trd = TestImage(kDefaultGeometry, 90);
     WriteFileBytes(folder.Path("in.trd"), trd);
-    WriteBlankEdsk(folder.Path("disk.dsk"));
+    MakeBlankDisk();
 
-    const ProgramResult push = RunProgram(kPushimg, {"A", "0", "0", folder.Path("in.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult push = Push(folder.Path("in.trd"));
 
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
     const std::size_t verdict = push.out.find("Внимание: на дорожке 0 не каталог TR-DOS: "
@@ -104,8 +95,7 @@ TEST(PushPreviewOfNoCatalogue, GivesOneVerdictAndWritesTheSectorsAsTheyAre) {
               "сектора запишутся как есть.\n")
         << push.out;
 
-    const ProgramResult pull = RunProgram(kPullimg, {"A", "0", "0", folder.Path("back.trd")},
-                                          {{"TRDOS_DRIVE_A", folder.Path("disk.dsk")}});
+    const ProgramResult pull = Pull(folder.Path("back.trd"));
     ASSERT_EQ(pull.exitCode, 0) << pull.out << pull.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("back.trd")), trd);
 }
