@@ -2,34 +2,15 @@
 // takes 200 ms): each track read from wherever the disk is for a turn and a twelfth, against
 // the field's way of reading every track from index to index over two revolutions.
 #include "board_flux_device.h"
-#include "file_bytes.h"
+#include "fixture_flux.h"
 #include "flux_drive.h"
 #include "greaseweazle_emulator.h"
 #include "pull_disk.h"
-#include "scp_reader.h"
 #include "scratch_folder.h"
 
 #include <benchmark/benchmark.h>
-#include <stdexcept>
 
 namespace {
-
-std::map<TrackPlace, TrackFlux> FixtureDisk() {
-    const auto bytes = ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/random-disk.gw.scp");
-    auto read = ReadScp(bytes);
-    if (std::holds_alternative<ScpProblem>(read)) {
-        throw std::runtime_error("the fixture does not read");
-    }
-    const ScpImage& image = std::get<ScpImage>(read);
-    std::map<TrackPlace, TrackFlux> disk;
-    for (int track = 0; track < 160; ++track) {
-        TrackFlux revolution = *image.tracks[std::size_t(track)];
-        revolution.indexes.resize(2);
-        revolution.duration = revolution.indexes[1];
-        disk[{track / 2, track % 2}] = std::move(revolution);
-    }
-    return disk;
-}
 
 // The board, with every track read from index to index over two revolutions, as the field's
 // host tools read a track.
@@ -58,7 +39,7 @@ private:
 };
 
 void PullOnTheBoard(benchmark::State& state, bool indexToIndex) {
-    const auto disk = FixtureDisk();
+    const auto disk = FirstRevolutions(ReadScpFile(FixturePath("random-disk.gw.scp")));
     for (auto _ : state) {
         GreaseweazleEmulator board({.realTiming = true});
         board.InsertDisk(disk);

@@ -85,3 +85,20 @@ TrackFlux AtSampleClock(const TrackFlux& flux, std::uint32_t ticksPerSecond) {
     converted.duration = convert(flux.duration);
     return converted;
 }
+
+TrackFlux UpToTheIndex(const TrackFlux& written) {
+    const std::uint64_t turn = written.indexes.size() > 1 ? written.indexes[1] : written.duration;
+    TrackFlux revolution;
+    revolution.ticksPerSecond = written.ticksPerSecond;
+    revolution.indexes = {0, turn};
+    revolution.duration = turn;
+    std::uint64_t at = 0;
+    for (const std::uint32_t interval : written.intervals) {
+        if (at + interval >= turn) {
+            break;
+        }
+        at += interval;
+        revolution.intervals.push_back(interval);
+    }
+    return revolution;
+}

@@ -11,6 +11,11 @@ TrackFlux WholeRevolutions(const TrackFlux& capture);
 // interval of `more`. Both must count the same sample clock; throws std::logic_error if not.
 void AppendRevolutions(TrackFlux& kept, const TrackFlux& more);
 
+// A revolution written from the index up to the next one, as a drive's write gate closes there:
+// what runs on past the index (FluxDrive writes a tenth of a turn of gap past it) is dropped.
+// A flux with no second index is taken whole.
+TrackFlux UpToTheIndex(const TrackFlux& written);
+
 // The same flux counted by another sample clock: every transition, index and the end at its
 // own time converted and rounded, so the rounding never adds up over a capture.
 TrackFlux AtSampleClock(const TrackFlux& flux, std::uint32_t ticksPerSecond);

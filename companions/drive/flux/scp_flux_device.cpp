@@ -30,24 +30,6 @@ TrackFlux Blank(int revolutions, std::uint64_t turn) {
     return blank;
 }
 
-// The revolution of a written track, cut at its index as a drive's write gate closes there.
-TrackFlux UpToItsIndex(const TrackFlux& written) {
-    TrackFlux revolution;
-    revolution.ticksPerSecond = written.ticksPerSecond;
-    const std::uint64_t turn = written.indexes.size() > 1 ? written.indexes[1] : written.duration;
-    revolution.indexes = {0, turn};
-    revolution.duration = turn;
-    std::uint64_t at = 0;
-    for (const std::uint32_t interval : written.intervals) {
-        if (at + interval >= turn) {
-            break;
-        }
-        at += interval;
-        revolution.intervals.push_back(interval);
-    }
-    return revolution;
-}
-
 } // namespace
 
 bool IsScpFile(const std::string& path) {
@@ -134,7 +116,7 @@ void ScpFluxDevice::Write(int cylinder, int side, const TrackFlux& revolution) {
     if (track >= kScpTracks) {
         throw TrackPastTheFluxFile(file_.Letter(), file_.GivenPath(), cylinder);
     }
-    written_[track] = UpToItsIndex(AtSampleClock(revolution, kScpTicksPerSecond));
+    written_[track] = UpToTheIndex(AtSampleClock(revolution, kScpTicksPerSecond));
     next_.erase(track);
 }
 

@@ -3,6 +3,7 @@
 // what comes back, and tracks we write read back as the layout TR-DOS FORMAT gives.
 #include "copy_failure.h"
 #include "file_bytes.h"
+#include "fixture_flux.h"
 #include "flux_damage.h"
 #include "flux_drive.h"
 #include "mfm_decoder.h"
@@ -25,24 +26,11 @@ constexpr std::uint64_t kScpTurn = 8'000'000; // 200 ms
 
 const auto kNeverCancel = [] { return false; };
 
-std::string Fixture(const std::string& name) { return std::string(KS_FLUX_FIXTURES) + "/" + name; }
-
-ScpImage ReadFixture(const std::string& name) {
-    auto read = ReadScp(ReadFileBytes(Fixture(name)));
-    if (const auto* problem = std::get_if<ScpProblem>(&read)) {
-        throw std::runtime_error(problem->reason);
-    }
-    return std::get<ScpImage>(std::move(read));
-}
-
 // The first revolution of each of the image's tracks, on a turning disk.
 std::unique_ptr<RecordedFluxDevice> DiskOf(const ScpImage& image) {
     auto device = std::make_unique<RecordedFluxDevice>(kScpClock, kScpTurn);
-    for (int track = 0; track < 160; ++track) {
-        TrackFlux revolution = *image.tracks[std::size_t(track)];
-        revolution.indexes.resize(2);
-        revolution.duration = revolution.indexes[1];
-        device->SetTrack(track / 2, track % 2, std::move(revolution));
+    for (const auto& [place, revolution] : FirstRevolutions(image)) {
+        device->SetTrack(place.cylinder, place.head, revolution);
     }
     return device;
 }
@@ -71,8 +59,8 @@ struct FieldFile {
 class FieldFlux : public testing::TestWithParam<Named<FieldFile>> {};
 
 TEST_P(FieldFlux, IsPulledIntoItsImageByteForByte) {
-    const PullOutcome pulled = Pull(DiskOf(ReadFixture(GetParam().file)));
-    EXPECT_EQ(pulled.image, ReadFileBytes(Fixture("random-disk.trd")));
+    const PullOutcome pulled = Pull(DiskOf(ReadScpFile(FixturePath(GetParam().file))));
+    EXPECT_EQ(pulled.image, ReadFileBytes(FixturePath("random-disk.trd")));
     EXPECT_TRUE(pulled.summary.unreadable.empty());
     EXPECT_EQ(pulled.summary.geometry, kDefaultGeometry);
     EXPECT_EQ(pulled.summary.side1Conventions, std::vector<HeadConvention>{HeadConvention::TrDos});
@@ -98,7 +86,7 @@ RecordCells DataFieldOf(const TrackFlux& revolution, int sector) {
 // is mended: the sector is good, said to be mended, and the image as it was written. Two wrong
 // bits are never mended: that sector stays unreadable and zero-filled.
 TEST(DamagedFlux, OneBitFlippedUnderItsCrcIsMendedAndTwoAreNot) {
-    const ScpImage image = ReadFixture("random-disk.gw.scp");
+    const ScpImage image = ReadScpFile(FixturePath("random-disk.gw.scp"));
     auto device = DiskOf(image);
     for (const auto& [cylinder, bits] :
          std::vector<std::pair<int, std::vector<std::size_t>>>{{3, {100}}, {4, {100, 900}}}) {
@@ -120,12 +108,12 @@ TEST(DamagedFlux, OneBitFlippedUnderItsCrcIsMendedAndTwoAreNot) {
     EXPECT_EQ(pulled.summary.unreadable[0].track, (TrackPosition{4, 1}));
     EXPECT_EQ(pulled.summary.unreadable[0].sector, 5);
     EXPECT_EQ(pulled.summary.unreadable[0].status, SectorStatus::CrcError);
-    EXPECT_EQ(pulled.image, WithZeroedSectors(ReadFileBytes(Fixture("random-disk.trd")),
+    EXPECT_EQ(pulled.image, WithZeroedSectors(ReadFileBytes(FixturePath("random-disk.trd")),
                                               kDefaultGeometry, {{4, 1, 5}}));
 }
 
 TEST(DamagedFlux, ASectorWithoutItsDataMarkIsNotFound) {
-    auto device = DiskOf(ReadFixture("random-disk.fluxengine.scp"));
+    auto device = DiskOf(ReadScpFile(FixturePath("random-disk.fluxengine.scp")));
     const TrackFlux& track = *device->Track(10, 0);
     device->SetTrack(10, 0, WithoutSync(track, DataFieldOf(track, 12)));
     const PullOutcome pulled = Pull(std::move(device));
@@ -225,7 +213,7 @@ TEST(PcFlux, IsSaidByItsSectors) {
 // it read before. The first read, a turn and a bit from wherever the disk was, is kept as one
 // turn from the index, joined where it saw the track twice: it decodes whole.
 TEST(KeptFlux, HoldsEveryRevolutionRead) {
-    auto device = DiskOf(ReadFixture("random-disk.gw.scp"));
+    auto device = DiskOf(ReadScpFile(FixturePath("random-disk.gw.scp")));
     RecordedFluxDevice& disk = *device;
     FluxDrive drive(std::move(device));
     drive.ReadTrack({7, 1, 7, 0}, DataRate::Kbps250);
@@ -236,7 +224,7 @@ TEST(KeptFlux, HoldsEveryRevolutionRead) {
     const auto& track = kept->tracks[15];
     ASSERT_TRUE(track.has_value());
     EXPECT_EQ(track->indexes.size(), 4u); // the first read's turn, and the retry's two
-    const auto trd = ReadFileBytes(Fixture("random-disk.trd"));
+    const auto trd = ReadFileBytes(FixturePath("random-disk.trd"));
     const MfmTrackReading reading = DecodeMfm(*track, 250'000);
     ASSERT_EQ(reading.sectors.size(), 3u * 16);
     for (const SectorSighting& sector : reading.sectors) {
@@ -250,7 +238,7 @@ TEST(KeptFlux, HoldsEveryRevolutionRead) {
 // A sound disk is read in little more than a turn a track: every track once, from wherever the
 // disk is, with no second revolution.
 TEST(FastRead, ASoundDiskTakesATurnAndABitATrack) {
-    auto device = DiskOf(ReadFixture("random-disk.fluxengine.scp"));
+    auto device = DiskOf(ReadScpFile(FixturePath("random-disk.fluxengine.scp")));
     RecordedFluxDevice& disk = *device;
     FluxDrive drive(std::move(device));
     ScratchFolder folder;
@@ -268,7 +256,7 @@ TEST(FastRead, ASoundDiskTakesATurnAndABitATrack) {
 TEST(FluxFile, LiesBesideTheImageAndDecodesToIt) {
     for (const bool keep : {true, false}) {
         ScratchFolder folder;
-        FluxDrive drive(DiskOf(ReadFixture("random-disk.fluxengine.scp")));
+        FluxDrive drive(DiskOf(ReadScpFile(FixturePath("random-disk.fluxengine.scp"))));
         CopyObserver observer;
         const PullSummary summary = PullIntoImage(drive, {.keepFlux = keep},
                                                   folder.Path("disk.trd"), observer, kNeverCancel);
@@ -289,11 +277,11 @@ TEST(FluxFile, LiesBesideTheImageAndDecodesToIt) {
 
 TEST(FluxFile, IsNeverWrittenOverTheImage) {
     ScratchFolder folder;
-    FluxDrive drive(DiskOf(ReadFixture("random-disk.fluxengine.scp")));
+    FluxDrive drive(DiskOf(ReadScpFile(FixturePath("random-disk.fluxengine.scp"))));
     CopyObserver observer;
     const PullSummary summary =
         PullIntoImage(drive, {}, folder.Path("disk.scp"), observer, kNeverCancel);
-    EXPECT_EQ(ReadFileBytes(folder.Path("disk.scp")), ReadFileBytes(Fixture("random-disk.trd")));
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.scp")), ReadFileBytes(FixturePath("random-disk.trd")));
     EXPECT_FALSE(summary.fluxFile.has_value());
     ASSERT_EQ(summary.warnings.size(), 1u);
     EXPECT_NE(summary.warnings[0].find("это сам образ"), std::string::npos);
@@ -303,7 +291,7 @@ TEST(FluxFile, IsNeverWrittenOverTheImage) {
 // original loses nothing.
 TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
     ScratchFolder folder;
-    const ScpImage image = ReadFixture("random-disk.gw.scp");
+    const ScpImage image = ReadScpFile(FixturePath("random-disk.gw.scp"));
     auto worn = DiskOf(image);
     const TrackFlux& track = *worn->Track(20, 1);
     const auto sighting = DecodeMfm(track, 250'000).sectors[8];

@@ -3,6 +3,7 @@
 #include "child_program.h"
 #include "disk_files.h"
 #include "file_bytes.h"
+#include "fixture_flux.h"
 #include "greaseweazle_emulator.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
@@ -17,33 +18,14 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string Fixture(const std::string& name) { return std::string(KS_FLUX_FIXTURES) + "/" + name; }
-
-ScpImage ReadFlux(const std::string& path) {
-    auto read = ReadScp(ReadFileBytes(path));
-    if (const auto* problem = std::get_if<ScpProblem>(&read)) {
-        throw std::runtime_error(problem->reason);
-    }
-    return std::get<ScpImage>(std::move(read));
-}
-
 // The fixture's first revolution of every track, as the emulated board's disk.
 std::map<TrackPlace, TrackFlux> DiskOfFixture(const std::string& file) {
-    const ScpImage image = ReadFlux(Fixture(file));
-    std::map<TrackPlace, TrackFlux> disk;
-    for (int track = 0; track < 160; ++track) {
-        TrackFlux revolution = *image.tracks[std::size_t(track)];
-        revolution.indexes.resize(2);
-        revolution.duration = revolution.indexes[1];
-        disk[{track / 2, track % 2}] = std::move(revolution);
-    }
-    return disk;
+    return FirstRevolutions(ReadScpFile(FixturePath(file)));
 }
 
 // A disk of this image as TR-DOS FORMAT lays it out, one revolution a track at 72 MHz; sectors
@@ -86,9 +68,9 @@ TEST(ScpStandIn, IsPulledIntoItsImage) {
     for (const char* file : {"random-disk.gw.scp", "random-disk.fluxengine.scp"}) {
         ScratchFolder folder;
         const ProgramResult run = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("out.trd")},
-                                             {{"TRDOS_DRIVE_A", Fixture(file)}});
+                                             {{"TRDOS_DRIVE_A", FixturePath(file)}});
         ASSERT_EQ(run.exitCode, 0) << file << run.out << run.err;
-        EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), ReadFileBytes(Fixture("random-disk.trd")));
+        EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), ReadFileBytes(FixturePath("random-disk.trd")));
         EXPECT_TRUE(Says(run, "Диск «FLUXTEST»")) << run.out;
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.trd"});
     }
@@ -106,7 +88,7 @@ TEST(ScpStandIn, TakesAPushAndGivesItBack) {
     const ProgramResult push = RunProgram(PUSHIMG_PATH, {"A", "0", "0", folder.Path("image.trd")},
                                           drive);
     ASSERT_EQ(push.exitCode, 0) << push.out << push.err;
-    const ScpImage written = ReadFlux(folder.Path("disk.scp"));
+    const ScpImage written = ReadScpFile(folder.Path("disk.scp"));
     const MfmTrackReading track = DecodeMfm(*written.tracks[77], 250'000);
     ASSERT_EQ(track.sectors.size(), 16u);
     EXPECT_EQ(track.sectors[1].id, (MfmSectorId{38, 0, 9, 1})); // 2:1, head byte 0 on side 1
@@ -137,7 +119,7 @@ TEST(FluxBoard, PullsTheDiskAndKeepsItsFlux) {
                                          {{"TRDOS_DRIVE_A", board.Path()}});
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), ReadFileBytes(Fixture("random-disk.trd")));
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), ReadFileBytes(FixturePath("random-disk.trd")));
     EXPECT_TRUE(Says(run, "Дисковод: Greaseweazle V4.1, прошивка 1.6, дисковод A")) << run.out;
     EXPECT_TRUE(Says(run, "сохранён в «disk.scp»")) << run.out;
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.scp", "disk.trd"}));
@@ -145,7 +127,7 @@ TEST(FluxBoard, PullsTheDiskAndKeepsItsFlux) {
     const ProgramResult again = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("again.trd")},
                                            {{"TRDOS_DRIVE_A", folder.Path("disk.scp")}});
     ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
-    EXPECT_EQ(ReadFileBytes(folder.Path("again.trd")), ReadFileBytes(Fixture("random-disk.trd")));
+    EXPECT_EQ(ReadFileBytes(folder.Path("again.trd")), ReadFileBytes(FixturePath("random-disk.trd")));
 }
 
 TEST(FluxBoard, WritesAnImageAndVerifiesIt) {
@@ -268,7 +250,7 @@ TEST(FluxBoard, ASecondPassReadsOnlyTheWornTracksAgain) {
         EXPECT_EQ(folder.Names(),
                   (std::vector<std::string>{"disk.scp", "disk.trd", "disk.trd.unread"}));
     }
-    const auto firstFlux = ReadFlux(folder.Path("disk.scp"));
+    const auto firstFlux = ReadScpFile(folder.Path("disk.scp"));
     GreaseweazleEmulator board;
     board.InsertDisk(DiskOfImage(image));
     const ProgramResult second = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
@@ -277,7 +259,7 @@ TEST(FluxBoard, ASecondPassReadsOnlyTheWornTracksAgain) {
     EXPECT_TRUE(Says(second, "Второй проход: прочитано заново дорожек 2 из 160")) << second.out;
     EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), image);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"disk.scp", "disk.trd"}));
-    const auto bothFlux = ReadFlux(folder.Path("disk.scp"));
+    const auto bothFlux = ReadScpFile(folder.Path("disk.scp"));
     EXPECT_GT(bothFlux.tracks[61]->indexes.size(), firstFlux.tracks[61]->indexes.size());
 }
 

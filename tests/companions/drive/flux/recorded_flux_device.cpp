@@ -1,5 +1,7 @@
 #include "recorded_flux_device.h"
 
+#include "revolutions.h"
+
 #include <numeric>
 
 RecordedFluxDevice::RecordedFluxDevice(std::uint32_t ticksPerSecond, std::uint64_t turnTicks)
@@ -68,21 +70,7 @@ TrackFlux RecordedFluxDevice::Capture(int cylinder, int side, std::uint64_t leng
     return capture;
 }
 
-// What lies past the index is not written, as a drive's write gate closes there.
 void RecordedFluxDevice::Write(int cylinder, int side, const TrackFlux& revolution) {
     ++writes;
-    const std::uint64_t turn = revolution.indexes.size() > 1 ? revolution.indexes[1] : turnTicks_;
-    TrackFlux written;
-    written.ticksPerSecond = revolution.ticksPerSecond;
-    written.indexes = {0, turn};
-    written.duration = turn;
-    std::uint64_t at = 0;
-    for (const std::uint32_t interval : revolution.intervals) {
-        if (at + interval >= turn) {
-            break;
-        }
-        at += interval;
-        written.intervals.push_back(interval);
-    }
-    SetTrack(cylinder, side, written);
+    SetTrack(cylinder, side, UpToTheIndex(revolution));
 }

@@ -1,0 +1,33 @@
+#include "fixture_flux.h"
+
+#include "file_bytes.h"
+#include "scp_reader.h"
+
+#include <stdexcept>
+
+std::string FixturePath(const std::string& name) {
+    return std::string(KS_FLUX_FIXTURES) + "/" + name;
+}
+
+ScpImage ReadScpFile(const std::string& path) {
+    auto read = ReadScp(ReadFileBytes(path));
+    if (const auto* problem = std::get_if<ScpProblem>(&read)) {
+        throw std::runtime_error(problem->reason);
+    }
+    return std::get<ScpImage>(std::move(read));
+}
+
+std::map<TrackPlace, TrackFlux> FirstRevolutions(const ScpImage& image) {
+    std::map<TrackPlace, TrackFlux> disk;
+    for (int track = 0; track < kScpTracks; ++track) {
+        const auto& flux = image.tracks[std::size_t(track)];
+        if (!flux || flux->indexes.size() < 2) {
+            continue;
+        }
+        TrackFlux revolution = *flux;
+        revolution.indexes.resize(2);
+        revolution.duration = revolution.indexes[1];
+        disk[{track / 2, track % 2}] = std::move(revolution);
+    }
+    return disk;
+}
