@@ -34,6 +34,20 @@ TrackOutcome Outcome(TrackPosition position, int tries, std::vector<BadSector> b
     return outcome;
 }
 
+// A second pass of a 40-cylinder disk that reads tracks 0 and 7 again and keeps the rest: the
+// first one read, the second one started.
+void StartSecondPassOfTwoTracks(CopyObserver& observer) {
+    observer.GeometryFound({{40, 2}, true, 0x17, {}, false});
+    SecondPassPlan plan{2, 16, {}, {}};
+    for (int track = 0; track < 80; ++track)
+        (track == 0 || track == 7 ? plan.tracksToRead : plan.tracksKept)
+            .push_back({track / 2, track % 2});
+    observer.SecondPassPlanned(plan);
+    observer.TrackStarted({0, 0}, 0);
+    observer.TrackDone(Outcome({0, 0}, 1));
+    observer.TrackStarted({3, 1}, 7);
+}
+
 } // namespace
 
 class ProgressWindowTest : public QObject {
@@ -85,15 +99,7 @@ private slots:
         window.show();
         WindowObserver observer(window);
         std::thread copy([&] {
-            observer.GeometryFound({{40, 2}, true, 0x17, {}, false});
-            SecondPassPlan plan{2, 16, {}, {}};
-            for (int track = 0; track < 80; ++track)
-                (track == 0 || track == 7 ? plan.tracksToRead : plan.tracksKept)
-                    .push_back({track / 2, track % 2});
-            observer.SecondPassPlanned(plan);
-            observer.TrackStarted({0, 0}, 0);
-            observer.TrackDone(Outcome({0, 0}, 1));
-            observer.TrackStarted({3, 1}, 7);
+            StartSecondPassOfTwoTracks(observer);
             observer.BadSectorFound({{3, 1}, 2, SectorStatus::CrcError, 0x7100});
         });
         copy.join();
@@ -122,15 +128,7 @@ private slots:
         window.show();
         WindowObserver observer(window);
         std::thread copy([&] {
-            observer.GeometryFound({{40, 2}, true, 0x17, {}, false});
-            SecondPassPlan plan{2, 16, {}, {}};
-            for (int track = 0; track < 80; ++track)
-                (track == 0 || track == 7 ? plan.tracksToRead : plan.tracksKept)
-                    .push_back({track / 2, track % 2});
-            observer.SecondPassPlanned(plan);
-            observer.TrackStarted({0, 0}, 0);
-            observer.TrackDone(Outcome({0, 0}, 1));
-            observer.TrackStarted({3, 1}, 7);
+            StartSecondPassOfTwoTracks(observer);
             observer.SecondPassRefused({true, "сектор 2 дорожки 7 другой", true});
             observer.TrackDone(Outcome({0, 0}, 1));
         });

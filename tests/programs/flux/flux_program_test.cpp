@@ -267,17 +267,25 @@ TEST(FluxBoard, ASecondPassReadsOnlyTheWornTracksAgain) {
 // seconds from the index: 32 µs a byte at 250 kbit/s.
 double DataByteAt(int slot, int byte) { return (22 + 378 * slot + 60 + byte) * 32e-6; }
 
+// A pull into folder/disk.trd of a board's disk of this image, worn in sector 10 of cylinder 20,
+// side 0, from its data byte 100 to `lastByte`: its flux there swings by up to `swing` seconds
+// every turn.
+ProgramResult PullWithAWornSector(const std::vector<std::uint8_t>& image, int lastByte,
+                                  double swing, const ScratchFolder& folder) {
+    GreaseweazleEmulator board;
+    board.InsertDisk(DiskOfImage(image));
+    board.MakeWeak({20, 0}, DataByteAt(3, 100), DataByteAt(3, lastByte), swing);
+    return RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
+                      {{"TRDOS_DRIVE_A", board.Path()}});
+}
+
 // A worn stretch inside one sector's data field, read differently every turn: no revolution
 // reads the sector whole, the board's revolutions are put together bit by bit, and the summary
 // says so; the image holds what was written.
 TEST(FluxBoard, AWornSectorIsPutTogetherFromSeveralRevolutions) {
     const auto image = TestImage(kDefaultGeometry, 0x16, 17);
-    GreaseweazleEmulator board;
-    board.InsertDisk(DiskOfImage(image));
-    board.MakeWeak({20, 0}, DataByteAt(3, 100), DataByteAt(3, 104), 1.3e-6); // sector 10
     ScratchFolder folder;
-    const ProgramResult run = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
-                                         {{"TRDOS_DRIVE_A", board.Path()}});
+    const ProgramResult run = PullWithAWornSector(image, 104, 1.3e-6, folder);
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), image);
@@ -291,12 +299,8 @@ TEST(FluxBoard, AWornSectorIsPutTogetherFromSeveralRevolutions) {
 // likeliest bytes kept in the image rather than zeros.
 TEST(FluxBoard, AWeakSectorIsSaidAndItsLikeliestBytesKept) {
     const auto image = TestImage(kDefaultGeometry, 0x16, 17);
-    GreaseweazleEmulator board;
-    board.InsertDisk(DiskOfImage(image));
-    board.MakeWeak({20, 0}, DataByteAt(3, 100), DataByteAt(3, 110), 2.0e-6); // sector 10
     ScratchFolder folder;
-    const ProgramResult run = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
-                                         {{"TRDOS_DRIVE_A", board.Path()}});
+    const ProgramResult run = PullWithAWornSector(image, 110, 2.0e-6, folder);
 
     ASSERT_EQ(run.exitCode, 4) << run.out << run.err;
     EXPECT_TRUE(Says(run, "сектор 10, смещение в образе 0x28900: ошибка CRC данных, слабый сектор"))
