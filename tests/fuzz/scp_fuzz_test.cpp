@@ -1,6 +1,7 @@
 // The SCP reader, mutated: a flux file a user downloads either is refused in words or gives
 // tracks its callers can rely on (index-cued, indexes in order, the flux within the capture),
 // which the writer writes again and the reader reads back, every transition within a tick.
+#include "flux_transitions.h"
 #include "mutator.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
@@ -26,14 +27,6 @@ ScpImage SmallImage() {
         image.tracks[std::size_t(track)] = std::move(flux);
     }
     return image;
-}
-
-std::vector<std::uint64_t> Transitions(const TrackFlux& flux) {
-    std::vector<std::uint64_t> at;
-    std::uint64_t sum = 0;
-    for (std::uint32_t interval : flux.intervals)
-        at.push_back(sum += interval);
-    return at;
 }
 
 void CheckTrack(const TrackFlux& flux, int input) {

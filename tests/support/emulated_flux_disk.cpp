@@ -1,5 +1,7 @@
 #include "emulated_flux_disk.h"
 
+#include "flux_transitions.h"
+
 #include <algorithm>
 
 EmulatedFluxDisk::EmulatedFluxDisk(std::uint32_t sampleFrequency, std::uint64_t turnTicks)
@@ -61,14 +63,5 @@ void EmulatedFluxDisk::Overwrite(TrackPlace place, std::uint64_t from, std::uint
 }
 
 TrackFlux EmulatedFluxDisk::Revolution(TrackPlace place) const {
-    TrackFlux flux;
-    flux.ticksPerSecond = sampleFrequency_;
-    std::uint64_t last = 0;
-    for (const std::uint64_t at : Transitions(place)) {
-        flux.intervals.push_back(std::uint32_t(at - last));
-        last = at;
-    }
-    flux.indexes = {0, turnTicks_};
-    flux.duration = turnTicks_;
-    return flux;
+    return {sampleFrequency_, IntervalsOf(Transitions(place)), {0, turnTicks_}, turnTicks_};
 }

@@ -1,5 +1,6 @@
 #include "flux_damage.h"
 
+#include "flux_transitions.h"
 #include "revolutions.h"
 
 #include <algorithm>
@@ -35,24 +36,10 @@ private:
     std::uint64_t state_;
 };
 
-std::vector<std::uint64_t> Transitions(const TrackFlux& flux) {
-    std::vector<std::uint64_t> at;
-    at.reserve(flux.intervals.size());
-    std::uint64_t sum = 0;
-    for (std::uint32_t interval : flux.intervals)
-        at.push_back(sum += interval);
-    return at;
-}
-
 TrackFlux WithTransitions(const TrackFlux& flux, const std::vector<std::uint64_t>& at) {
-    TrackFlux changed{flux.ticksPerSecond, {}, flux.indexes, flux.duration};
-    changed.intervals.reserve(at.size());
-    std::uint64_t last = 0;
-    for (std::uint64_t tick : at) {
-        changed.intervals.push_back(std::uint32_t(tick - last));
-        last = tick;
-    }
-    changed.duration = std::max(changed.duration, last);
+    TrackFlux changed{flux.ticksPerSecond, IntervalsOf(at), flux.indexes, flux.duration};
+    if (!at.empty())
+        changed.duration = std::max(changed.duration, at.back());
     return changed;
 }
 

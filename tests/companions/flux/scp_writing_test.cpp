@@ -1,5 +1,6 @@
 // SCP files written from flux of any clock and read back: a board's 72 MHz capture, intervals
 // the 16-bit words can't hold, tracks of different numbers of revolutions, one side or two.
+#include "flux_transitions.h"
 #include "hand_made_scp.h"
 #include "named_rows.h"
 #include "scp_reader.h"
@@ -19,21 +20,7 @@ ScpImage Read(const std::vector<std::uint8_t>& bytes) {
 
 TrackFlux FluxAt(std::uint32_t ticksPerSecond, const std::vector<std::uint64_t>& transitions,
                  std::vector<std::uint64_t> indexes, std::uint64_t duration) {
-    TrackFlux flux{ticksPerSecond, {}, std::move(indexes), duration};
-    std::uint64_t last = 0;
-    for (std::uint64_t at : transitions) {
-        flux.intervals.push_back(std::uint32_t(at - last));
-        last = at;
-    }
-    return flux;
-}
-
-std::vector<std::uint64_t> Transitions(const TrackFlux& flux) {
-    std::vector<std::uint64_t> at;
-    std::uint64_t sum = 0;
-    for (std::uint32_t interval : flux.intervals)
-        at.push_back(sum += interval);
-    return at;
+    return {ticksPerSecond, IntervalsOf(transitions), std::move(indexes), duration};
 }
 
 // A board's read: it starts 70 ms before an index, goes on for two revolutions of a drive 1 %
