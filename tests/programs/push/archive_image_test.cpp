@@ -1,5 +1,5 @@
 // pushimg.exe writes .trd files as archives hold them: as they are, with a word for what was
-// guessed, and libdsk's own tools read back the same.
+// guessed (what libdsk's own tools read back of one is with the round trips).
 #include "disk_files.h"
 #include "drive_b.h"
 #include "file_bytes.h"
@@ -70,20 +70,5 @@ INSTANTIATE_TEST_SUITE_P(
                    "TR-DOS знает только 0x16..0x19): по размеру образа (655360 байт) это 80 "
                    "цилиндров, 2 стороны, так и записываю."}),
     RowName());
-
-// libdsk's tools read back a disk written from an image whose type byte is 0 as the 640 KB
-// disk its size says (side 1 with head byte 1, which dsktrans looks for).
-TEST(SecondOpinion, DsktransReadsBackAnImageOfTypeZeroAsItsSizeSays) {
-    ScratchFolder folder;
-    const auto trd = TestImage(kDefaultGeometry, 0x00, 54);
-    WriteFileBytes(folder.Path("in.trd"), trd);
-    FormatBlankTrDosDisk(folder.Path("disk.dsk"));
-    ASSERT_EQ(Push(folder.Path("disk.dsk"), "1", "0", folder.Path("in.trd")).exitCode, 0);
-
-    const ProgramResult run =
-        RunProgram(kDsktrans, {"-otype", "raw", folder.Path("disk.dsk"), folder.Path("out.raw")});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFileBytes(folder.Path("out.raw")), trd);
-}
 
 } // namespace

@@ -54,10 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- libdsk's own tools as a second opinion --------------------------------------------------
 
+// The disk-info sector's type byte: the geometry's own, or 0 as some archives' images have it,
+// which pushimg.exe writes as the 640 KB disk its size says.
+struct DiskTypeCase {
+    const char* name;
+    std::uint8_t diskType;
+};
+
+class DsktransReadsBack : public testing::TestWithParam<Named<DiskTypeCase>> {};
+
 // dsktrans reads side 1 only where the headers say head 1, so these use the PC convention.
-TEST(SecondOpinion, DsktransReadsBackWhatPushimgWrote) {
+TEST_P(DsktransReadsBack, WhatPushimgWrote) {
     ScratchFolder folder;
-    const auto trd = TestImage(kDefaultGeometry, 42);
+    const auto trd = TestImage(kDefaultGeometry, GetParam().diskType, 42);
     WriteFileBytes(folder.Path("in.trd"), trd);
     FormatBlankTrDosDisk(folder.Path("disk.dsk"));
     ASSERT_EQ(Push(folder.Path("disk.dsk"), "1", "0", folder.Path("in.trd")).exitCode, 0);
@@ -67,6 +76,11 @@ TEST(SecondOpinion, DsktransReadsBackWhatPushimgWrote) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("out.raw")), trd);
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondOpinion, DsktransReadsBack,
+                         testing::Values(DiskTypeCase{"TypeOfItsGeometry", 0x16},
+                                         DiskTypeCase{"TypeZeroAsItsSizeSays", 0x00}),
+                         RowName());
 
 TEST(SecondOpinion, PullimgReadsBackWhatDsktransWrote) {
     ScratchFolder folder;
