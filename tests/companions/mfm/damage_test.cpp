@@ -1,45 +1,21 @@
 // Degraded copies of the field's flux files, decoded: for each kind of damage exactly which
 // sightings read good (the image's bytes), which fail and how, and never a wrong sector with a
 // good CRC.
-#include "file_bytes.h"
+#include "field_flux.h"
 #include "flux_damage.h"
 #include "mfm_decoder.h"
 #include "named_rows.h"
-#include "scp_reader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <ostream>
 #include <stdexcept>
 
 namespace {
 
 constexpr double kCellTicks = 80; // 2 us at 40 MHz
-constexpr std::uint32_t kRate = 250'000;
-
-const std::vector<std::uint8_t>& Trd() {
-    static const auto trd = ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/random-disk.trd");
-    return trd;
-}
-
-const ScpImage& Fixture(const std::string& file) {
-    static std::map<std::string, ScpImage> read;
-    if (!read.contains(file)) {
-        auto result = ReadScp(ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/" + file));
-        if (const auto* problem = std::get_if<ScpProblem>(&result))
-            throw std::runtime_error(problem->reason);
-        read.emplace(file, std::get<ScpImage>(std::move(result)));
-    }
-    return read.at(file);
-}
-
-std::vector<std::uint8_t> ImageSector(int track, int sector) {
-    const auto start = Trd().begin() + (track * 16 + sector - 1) * 256;
-    return {start, start + 256};
-}
 
 enum class Outcome { Good, IdCrcBad, NoData, DataCrcBad };
 
@@ -134,63 +110,66 @@ class DamagedFixture : public testing::TestWithParam<Named<DamageCase>> {};
 
 TEST_P(DamagedFixture, ReadsExactlyWhatTheDamageLeft) {
     const DamageCase& c = GetParam();
-    const TrackFlux& flux = *Fixture(c.file).tracks[std::size_t(c.track)];
-    const MfmTrackReading clean = DecodeMfm(flux, kRate);
-    const MfmTrackReading damaged = DecodeMfm(c.damage(flux, clean), kRate);
+    const TrackFlux& flux = FieldTrack(c.file, c.track);
+    const MfmTrackReading clean = DecodeMfm(flux, kDataRate);
+    const MfmTrackReading damaged = DecodeMfm(c.damage(flux, clean), kDataRate);
     EXPECT_EQ(Outcomes(damaged, c.track), AllGoodBut(c.revolutions, c.bad));
 }
 
-constexpr const char* kGw = "random-disk.gw.scp";
-constexpr const char* kFe = "random-disk.fluxengine.scp";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedFixture,
     testing::Values(
-        DamageCase{"Undamaged", kGw, 37, 2, [](const TrackFlux& f, auto&) { return f; }, {}},
+        DamageCase{"Undamaged",
+                   kGreaseweazleFile,
+                   37,
+                   2,
+                   [](const TrackFlux& f, auto&) { return f; },
+                   {}},
         DamageCase{"JitterOf175ns",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, auto&) { return Jittered(f, 7, 1); },
                    {}},
         DamageCase{"JitterOf175nsOnFluxEnginesOneCellIntervals",
-                   kFe,
+                   kFluxEngineFile,
                    0,
                    1,
                    [](const TrackFlux& f, auto&) { return Jittered(f, 7, 2); },
                    {}},
         DamageCase{"Drive4PercentSlow",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, auto&) { return AtSpeed(f, 0.04, 0); },
                    {}},
         DamageCase{"Drive4PercentFast",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, auto&) { return AtSpeed(f, -0.04, 0); },
                    {}},
         DamageCase{"Drive7PercentFastWithJitter",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, auto&) { return Jittered(AtSpeed(f, -0.07, 0), 5, 6); },
                    {}},
         DamageCase{"SpeedWandering3PercentOverARevolution",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, auto&) { return AtSpeed(f, 0, 0.03); },
                    {}},
         DamageCase{"SlowWanderingAndJitter",
-                   kFe,
+                   kFluxEngineFile,
                    121,
                    1,
                    [](const TrackFlux& f, auto&) { return Jittered(AtSpeed(f, 0.02, 0.03), 8, 3); },
                    {}},
         DamageCase{"WeakSpotInOneDataField",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, const MfmTrackReading& clean) {
@@ -198,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{0, 5, Outcome::DataCrcBad}}},
         DamageCase{"OneBitFlipped",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, const MfmTrackReading& clean) {
@@ -206,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{1, 9, Outcome::DataCrcBad}}},
         DamageCase{"TwoBitsFlipped",
-                   kFe,
+                   kFluxEngineFile,
                    80,
                    1,
                    [](const TrackFlux& f, const MfmTrackReading& clean) {
@@ -214,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{0, 16, Outcome::DataCrcBad}}},
         DamageCase{"DataMarkMissing",
-                   kGw,
+                   kGreaseweazleFile,
                    37,
                    2,
                    [](const TrackFlux& f, const MfmTrackReading& clean) {
@@ -222,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{0, 3, Outcome::NoData}}},
         DamageCase{"OtherDamageInEachRevolution",
-                   kGw,
+                   kGreaseweazleFile,
                    100,
                    2,
                    [](const TrackFlux& f, const MfmTrackReading& clean) {
@@ -247,8 +226,8 @@ TEST(DamagedFixture, JitterCostsSectorsOnlyPastATenthOfACell) {
         int seen = 0;
         for (int track = 0; track < 160; track += 8) {
             const TrackFlux flux =
-                Jittered(*Fixture(kGw).tracks[std::size_t(track)], sigma, std::uint64_t(track + 1));
-            for (const Seen& sighting : Outcomes(DecodeMfm(flux, kRate), track)) {
+                Jittered(FieldTrack(kGreaseweazleFile, track), sigma, std::uint64_t(track + 1));
+            for (const Seen& sighting : Outcomes(DecodeMfm(flux, kDataRate), track)) {
                 good += sighting.outcome == Outcome::Good ? 1 : 0;
                 ++seen;
             }
@@ -263,9 +242,9 @@ TEST(DamagedFixture, JitterCostsSectorsOnlyPastATenthOfACell) {
 
 // The flipped bits come back as flipped: the rest of the field and the recorded CRC as they were.
 TEST(DamagedFixture, FlippedBitsAreTheOnlyBitsThatDiffer) {
-    const TrackFlux& flux = *Fixture(kGw).tracks[42];
-    const MfmTrackReading clean = DecodeMfm(flux, kRate);
-    const MfmTrackReading damaged = DecodeMfm(Flipped(flux, clean, 0, 4, {0, 2047}), kRate);
+    const TrackFlux& flux = FieldTrack(kGreaseweazleFile, 42);
+    const MfmTrackReading clean = DecodeMfm(flux, kDataRate);
+    const MfmTrackReading damaged = DecodeMfm(Flipped(flux, clean, 0, 4, {0, 2047}), kDataRate);
     const SectorSighting& before = Sighting(clean, 0, 4);
     const SectorSighting& after = Sighting(damaged, 0, 4);
     EXPECT_FALSE(after.dataCrcGood);
