@@ -9,12 +9,16 @@ std::string FixturePath(const std::string& name) {
     return std::string(KS_FLUX_FIXTURES) + "/" + name;
 }
 
-ScpImage ReadScpFile(const std::string& path) {
-    auto read = ReadScp(ReadFileBytes(path));
+ScpImage ReadScpBytes(const std::vector<std::uint8_t>& bytes) {
+    auto read = ReadScp(bytes);
     if (const auto* problem = std::get_if<ScpProblem>(&read)) {
         throw std::runtime_error(problem->reason);
     }
     return std::get<ScpImage>(std::move(read));
+}
+
+ScpImage ReadScpFile(const std::string& path) {
+    return ReadScpBytes(ReadFileBytes(path));
 }
 
 std::map<TrackPlace, TrackFlux> FirstRevolutions(const ScpImage& image) {

@@ -1,6 +1,7 @@
 // The flux files the field's own tools made of one random TR-DOS disk, read with the facts of
 // their headers, and written back.
 #include "file_bytes.h"
+#include "fixture_flux.h"
 #include "named_rows.h"
 #include "scp_reader.h"
 #include "scp_writer.h"
@@ -9,16 +10,8 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
-#include <stdexcept>
 
 namespace {
-
-ScpImage Read(const std::vector<std::uint8_t>& bytes) {
-    auto result = ReadScp(bytes);
-    if (const auto* problem = std::get_if<ScpProblem>(&result))
-        throw std::runtime_error(problem->reason);
-    return std::get<ScpImage>(std::move(result));
-}
 
 struct FixtureFacts {
     const char* name;
@@ -36,7 +29,7 @@ struct FixtureFacts {
 class ScpFixture : public testing::TestWithParam<Named<FixtureFacts>> {
 protected:
     static std::vector<std::uint8_t> Bytes() {
-        return ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/" + GetParam().file);
+        return ReadFileBytes(FixturePath(GetParam().file));
     }
 };
 
@@ -56,7 +49,7 @@ std::vector<std::size_t> FluxPerRevolution(const TrackFlux& flux) {
 
 TEST_P(ScpFixture, ReadsWithTheFactsOfItsHeader) {
     const FixtureFacts& facts = GetParam();
-    const ScpImage image = Read(Bytes());
+    const ScpImage image = ReadScpBytes(Bytes());
     EXPECT_EQ(image.file.version, facts.version);
     EXPECT_EQ(image.diskType, facts.diskType);
     EXPECT_EQ(image.file.revolutions, facts.revolutions);
@@ -101,7 +94,7 @@ TEST_P(ScpFixture, ReadsWithTheFactsOfItsHeader) {
 // Checked first, a track read when wanted is the one the whole file gives.
 TEST_P(ScpFixture, ATrackReadWhenWantedIsTheOneTheWholeFileGives) {
     const auto bytes = Bytes();
-    const ScpImage image = Read(bytes);
+    const ScpImage image = ReadScpBytes(bytes);
     const auto checked = CheckScp(bytes);
     ASSERT_TRUE(std::holds_alternative<ScpContents>(checked));
     const ScpContents& contents = std::get<ScpContents>(checked);
@@ -118,8 +111,8 @@ TEST_P(ScpFixture, ATrackReadWhenWantedIsTheOneTheWholeFileGives) {
 
 // Both files' tracks are whole revolutions at 25 ns: written again they read back the same.
 TEST_P(ScpFixture, WrittenAgainReadsBackTheSameFlux) {
-    const ScpImage image = Read(Bytes());
-    const ScpImage again = Read(WriteScp(image, 1'800'000'000));
+    const ScpImage image = ReadScpBytes(Bytes());
+    const ScpImage again = ReadScpBytes(WriteScp(image, 1'800'000'000));
     for (int track = 0; track < kScpTracks; ++track) {
         const auto& flux = image.tracks[std::size_t(track)];
         const auto& back = again.tracks[std::size_t(track)];

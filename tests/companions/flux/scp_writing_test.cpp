@@ -1,5 +1,6 @@
 // SCP files written from flux of any clock and read back: a board's 72 MHz capture, intervals
 // the 16-bit words can't hold, tracks of different numbers of revolutions, one side or two.
+#include "fixture_flux.h"
 #include "flux_transitions.h"
 #include "hand_made_scp.h"
 #include "named_rows.h"
@@ -7,16 +8,8 @@
 #include "scp_writer.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace {
-
-ScpImage Read(const std::vector<std::uint8_t>& bytes) {
-    auto result = ReadScp(bytes);
-    if (const auto* problem = std::get_if<ScpProblem>(&result))
-        throw std::runtime_error(problem->reason);
-    return std::get<ScpImage>(std::move(result));
-}
 
 TrackFlux FluxAt(std::uint32_t ticksPerSecond, const std::vector<std::uint64_t>& transitions,
                  std::vector<std::uint64_t> indexes, std::uint64_t duration) {
@@ -45,7 +38,7 @@ TEST(ScpWriting, ABoardsCaptureIsCutToItsRevolutionsAndResampledWithoutDrift) {
     const TrackFlux capture = BoardCapture();
     ScpImage image;
     image.tracks[3] = capture;
-    const ScpImage back = Read(WriteScp(image, 0));
+    const ScpImage back = ReadScpBytes(WriteScp(image, 0));
     ASSERT_TRUE(back.tracks[3].has_value());
     const TrackFlux& flux = *back.tracks[3];
     EXPECT_EQ(flux.ticksPerSecond, 40'000'000u);
@@ -77,7 +70,7 @@ TEST(ScpWriting, LongIntervalsTakeCarryWordsAndNoWordIsZero) {
                                           bytes.begin() + std::ptrdiff_t(data + 10));
     // 65537 = carry + 1; 131071 = carry + 65535; then 160.
     EXPECT_EQ(words, (std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0, 0xFF, 0xFF, 0, 0xA0}));
-    const ScpImage back = Read(bytes);
+    const ScpImage back = ReadScpBytes(bytes);
     EXPECT_EQ(back.tracks[0]->intervals, (std::vector<std::uint32_t>{65'537, 131'071, 160}));
     EXPECT_EQ(back.tracks[0]->indexes, flux.indexes);
 }
@@ -90,7 +83,7 @@ TEST(ScpWriting, RevolutionsWithoutTransitionsKeepTheirTime) {
     ScpImage image;
     image.tracks[7] = flux;
     image.tracks[9] = FluxAt(40'000'000, {}, {0, 8'000'000, 16'000'000}, 16'000'000);
-    const ScpImage back = Read(WriteScp(image, 0));
+    const ScpImage back = ReadScpBytes(WriteScp(image, 0));
     EXPECT_EQ(back.tracks[7]->intervals, flux.intervals);
     EXPECT_EQ(back.tracks[7]->indexes, flux.indexes);
     ASSERT_TRUE(back.tracks[9].has_value());
@@ -118,7 +111,7 @@ TEST(ScpWriting, TracksOfFewerRevolutionsFillTheirHeaderWithZeroEntries) {
     for (std::size_t entry = 1; entry < 3; ++entry)
         for (std::size_t field = 0; field < 3; ++field)
             EXPECT_EQ(Le32(bytes, first + 4 + 12 * entry + 4 * field), 0u);
-    const ScpImage back = Read(bytes);
+    const ScpImage back = ReadScpBytes(bytes);
     for (int track = 0; track < 3; ++track) {
         const auto& written = image.tracks[std::size_t(track)];
         EXPECT_EQ(back.tracks[std::size_t(track)]->indexes, written->indexes) << track;
@@ -150,7 +143,7 @@ TEST_P(ScpSides, TheHeaderSaysWhichSidesAndTracksTheFileHolds) {
     EXPECT_EQ(bytes[10], GetParam().heads);
     EXPECT_EQ(bytes[6], GetParam().startTrack);
     EXPECT_EQ(bytes[7], GetParam().endTrack);
-    const ScpImage back = Read(bytes);
+    const ScpImage back = ReadScpBytes(bytes);
     for (int track = 0; track < kScpTracks; ++track) {
         const bool written = std::find(GetParam().tracks.begin(), GetParam().tracks.end(), track) !=
                              GetParam().tracks.end();

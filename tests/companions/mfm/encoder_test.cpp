@@ -1,6 +1,6 @@
 // Tracks encoded under a layout given as data and decoded again: TR-DOS's own layout at both
 // rates and both sample clocks, the layout as the flux shows it, a PC track, refusals.
-#include "file_bytes.h"
+#include "field_flux.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
 #include "named_rows.h"
@@ -25,22 +25,12 @@ const MfmTrackLayout kGreaseweazle{.gapAfterIndex = 80,
                                    .gapAfterData = 54};
 constexpr int kInterleaved[16] = {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 8, 16};
 
-const std::vector<std::uint8_t>& Trd() {
-    static const auto trd = ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/random-disk.trd");
-    return trd;
-}
-
-std::vector<std::uint8_t> TrdSector(int track, int sector) {
-    const auto start = Trd().begin() + (track * 16 + sector - 1) * 256;
-    return {start, start + 256};
-}
-
 std::vector<MfmSectorRecord> TrdosTrack(int track, std::uint8_t head) {
     std::vector<MfmSectorRecord> records;
     for (int sector : kInterleaved)
         records.push_back({{std::uint8_t(track / 2), head, std::uint8_t(sector), 1},
                            DataMark::Normal,
-                           TrdSector(track, sector)});
+                           ImageSector(track, sector)});
     return records;
 }
 
@@ -85,7 +75,7 @@ TEST_P(TrdosTrackEncoding, DecodesToItsRecordsInTheirOrder) {
                 EXPECT_TRUE(sector.idCrcGood && sector.dataCrcGood) << track << ": " << number;
                 EXPECT_EQ(sector.dataMark, DataMark::Normal);
                 EXPECT_EQ(sector.revolution, 0);
-                EXPECT_EQ(sector.data, TrdSector(track, number)) << track << ": " << number;
+                EXPECT_EQ(sector.data, ImageSector(track, number)) << track << ": " << number;
             }
         }
     }
@@ -140,7 +130,7 @@ TEST(MfmEncoding, ATrackForABoardKeptInAnScpFileDecodesTheSame) {
     ASSERT_EQ(reading.sectors.size(), 16u);
     for (std::size_t at = 0; at < 16; ++at) {
         EXPECT_TRUE(reading.sectors[at].dataCrcGood);
-        EXPECT_EQ(reading.sectors[at].data, TrdSector(33, kInterleaved[at]));
+        EXPECT_EQ(reading.sectors[at].data, ImageSector(33, kInterleaved[at]));
     }
 }
 

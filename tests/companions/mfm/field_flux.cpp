@@ -1,16 +1,15 @@
 #include "field_flux.h"
 
 #include "file_bytes.h"
-#include "scp_reader.h"
+#include "fixture_flux.h"
 
 #include <map>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 const std::vector<std::uint8_t>& Image() {
-    static const auto image = ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/random-disk.trd");
+    static const auto image = ReadFileBytes(FixturePath("random-disk.trd"));
     return image;
 }
 
@@ -18,12 +17,8 @@ const std::vector<std::uint8_t>& Image() {
 
 const TrackFlux& FieldTrack(const char* file, int track) {
     static std::map<std::string, ScpImage> read;
-    if (!read.contains(file)) {
-        auto result = ReadScp(ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/" + file));
-        if (const auto* problem = std::get_if<ScpProblem>(&result))
-            throw std::runtime_error(problem->reason);
-        read.emplace(file, std::get<ScpImage>(std::move(result)));
-    }
+    if (!read.contains(file))
+        read.emplace(file, ReadScpFile(FixturePath(file)));
     return *read.at(file).tracks.at(std::size_t(track));
 }
 

@@ -1,13 +1,11 @@
 // Our encoder against the tracks the field's own encoders wrote of the same image: Greaseweazle's
 // cell for cell, FluxEngine's too but where its encoder breaks the clock rule.
-#include "file_bytes.h"
+#include "field_flux.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
-#include "scp_reader.h"
 
 #include <gtest/gtest.h>
 #include <set>
-#include <stdexcept>
 
 namespace {
 
@@ -15,25 +13,10 @@ using namespace std::chrono_literals;
 
 constexpr std::uint64_t kCellTicks = 80; // 2 us at 40 MHz
 
-const std::vector<std::uint8_t>& Trd() {
-    static const auto trd = ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/random-disk.trd");
-    return trd;
-}
-
-ScpImage FieldFile(const char* file) {
-    auto result = ReadScp(ReadFileBytes(std::string(KS_FLUX_FIXTURES) + "/" + file));
-    if (const auto* problem = std::get_if<ScpProblem>(&result))
-        throw std::runtime_error(problem->reason);
-    return std::get<ScpImage>(std::move(result));
-}
-
 TrackFlux OurTrack(int track, const MfmTrackLayout& layout) {
     std::vector<MfmSectorRecord> records;
     for (int sector = 1; sector <= 16; ++sector) {
-        const auto start = Trd().begin() + (track * 16 + sector - 1) * 256;
-        records.push_back({{std::uint8_t(track / 2), 0, std::uint8_t(sector), 1},
-                           DataMark::Normal,
-                           {start, start + 256}});
+        records.push_back({TrdosId(track, sector), DataMark::Normal, ImageSector(track, sector)});
     }
     return std::get<TrackFlux>(EncodeMfm(records, layout, {250'000, 200ms, 40'000'000}));
 }
@@ -68,9 +51,8 @@ TEST(FieldTracks, GreaseweazlesTrackIsOursUnderItsLayout) {
                                 .gapAfterIndexMark = 50,
                                 .gapAfterId = 22,
                                 .gapAfterData = 54};
-    const ScpImage field = FieldFile("random-disk.gw.scp");
     for (int track : {0, 57, 159}) {
-        const auto theirs = CellsFromFirstId(*field.tracks[std::size_t(track)]);
+        const auto theirs = CellsFromFirstId(FieldTrack(kGreaseweazleFile, track));
         const auto ours = CellsFromFirstId(OurTrack(track, layout));
         EXPECT_EQ(ours, theirs) << "track " << track;
     }
@@ -78,9 +60,8 @@ TEST(FieldTracks, GreaseweazlesTrackIsOursUnderItsLayout) {
 
 TEST(FieldTracks, FluxEnginesTrackIsOursButForItsOneCellIntervals) {
     const MfmTrackLayout layout{.gapAfterIndex = 10, .gapAfterId = 22, .gapAfterData = 60};
-    const ScpImage field = FieldFile("random-disk.fluxengine.scp");
     for (int track : {0, 57, 159}) {
-        const auto theirs = CellsFromFirstId(*field.tracks[std::size_t(track)]);
+        const auto theirs = CellsFromFirstId(FieldTrack(kFluxEngineFile, track));
         const auto ours = CellsFromFirstId(OurTrack(track, layout));
         EXPECT_TRUE(OnlyIn(ours, theirs).empty()) << "track " << track;
         // Each cell only FluxEngine has a transition in sits right after one: a clock bit
