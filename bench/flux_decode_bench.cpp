@@ -2,11 +2,12 @@
 // decoded, on one core: the wall time of a whole disk and the peak memory (the process's
 // largest resident set so far). Once with each track's flux read when it is decoded, as a drive
 // over an SCP file works; once with the whole file read into one image first.
+#include "file_bytes.h"
+#include "fixture_flux.h"
 #include "mfm_decoder.h"
 #include "scp_reader.h"
 
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <sys/resource.h>
 
 namespace {
@@ -15,12 +16,7 @@ constexpr int kTracks = 160;
 constexpr std::uint32_t kRate = 250'000;
 
 std::vector<std::uint8_t> FileBytes() {
-    std::ifstream file(std::string(KS_FLUX_FIXTURES) + "/random-disk.gw.scp",
-                       std::ios::binary | std::ios::ate);
-    std::vector<std::uint8_t> bytes(std::size_t(file.tellg()));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
+    return ReadFileBytes(FixturePath("random-disk.gw.scp"));
 }
 
 int GoodSectors(const TrackFlux& flux) {

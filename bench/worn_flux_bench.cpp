@@ -4,18 +4,17 @@
 // holds) against ours (CombineSightings: clean, combined, mended), with the rest weak or
 // unreadable; none may be wrong, and ours may never be fewer. The time measured is that of
 // combining every sector of a track from its decoded sightings; the table follows.
+#include "file_bytes.h"
 #include "first_clean_sighting.h"
+#include "fixture_flux.h"
 #include "flux_damage.h"
 #include "mfm_decoder.h"
-#include "scp_reader.h"
 #include "sector_combiner.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -24,24 +23,15 @@ constexpr int kTracks = 160;
 constexpr int kSectors = 16;
 constexpr std::uint32_t kRate = 250'000;
 
-std::vector<std::uint8_t> FixtureBytes(const char* file) {
-    std::ifstream in(std::string(KS_FLUX_FIXTURES) + "/" + file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const ScpImage& Fixture(const char* file) {
     static std::map<std::string, ScpImage> read;
-    if (!read.contains(file)) {
-        auto result = ReadScp(FixtureBytes(file));
-        if (const auto* problem = std::get_if<ScpProblem>(&result))
-            throw std::runtime_error(problem->reason);
-        read.emplace(file, std::get<ScpImage>(std::move(result)));
-    }
+    if (!read.contains(file))
+        read.emplace(file, ReadScpFile(FixturePath(file)));
     return read.at(file);
 }
 
 std::vector<std::uint8_t> ImageSector(int track, int sector) {
-    static const std::vector<std::uint8_t> image = FixtureBytes("random-disk.trd");
+    static const std::vector<std::uint8_t> image = ReadFileBytes(FixturePath("random-disk.trd"));
     const auto start = image.begin() + (track * kSectors + sector - 1) * 256;
     return {start, start + 256};
 }
