@@ -116,7 +116,6 @@ TEST_P(DamagedFixture, ReadsExactlyWhatTheDamageLeft) {
     EXPECT_EQ(Outcomes(damaged, c.track), AllGoodBut(c.revolutions, c.bad));
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedFixture,
     testing::Values(
