@@ -1,5 +1,6 @@
 #include "box_panel.h"
 
+#include "long_words.h"
 #include "track_map.h"
 #include "window_messages.h"
 
@@ -17,7 +18,7 @@ BoxPanel::BoxPanel(QWidget* parent) : QGroupBox(BoxHeading(), parent) {
 }
 
 void BoxPanel::AddDisk(const QString& line, bool whole) {
-    auto* item = new QListWidgetItem(line, record_);
+    auto* item = new QListWidgetItem(BreakableLongWords(line), record_);
     if (!whole) {
         item->setForeground(TrackMap::ColorOf(TrackMap::State::Bad));
         QFont bold = item->font();

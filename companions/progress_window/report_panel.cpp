@@ -1,5 +1,6 @@
 #include "report_panel.h"
 
+#include "long_words.h"
 #include "track_map.h"
 #include "window_messages.h"
 
@@ -59,10 +60,10 @@ ReportPanel::ReportPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void ReportPanel::Show(const EndReport& report) {
-    verdict_->setText(report.verdict);
+    verdict_->setText(BreakableLongWords(report.verdict));
     Colour(verdict_, VerdictColor(report.succeeded));
     verdict_->show();
-    damage_->setText(report.damage.join('\n'));
+    damage_->setText(BreakableLongWords(report.damage.join('\n')));
     damage_->setVisible(!report.damage.isEmpty());
     ShowFiles(report.files, report.damaged);
 }

@@ -1,5 +1,6 @@
 #include "track_panel.h"
 
+#include "long_words.h"
 #include "window_messages.h"
 
 #include <QGroupBox>
@@ -80,7 +81,7 @@ void TrackPanel::TracksKept(const std::vector<TrackPosition>& kept) {
 
 void TrackPanel::StartOver() { SetGeometry(map_->Geometry()); }
 
-void TrackPanel::SetStep(const QString& step) { step_->setText(step); }
+void TrackPanel::SetStep(const QString& step) { step_->setText(BreakableLongWords(step)); }
 
 void TrackPanel::TrackStarted(TrackPosition position, const QString& step) {
     map_->SetState(position, TrackMap::State::Working);

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,24 @@ namespace {
 void PutIn(const ScratchFolder& folder, const std::vector<std::uint8_t>& contents) {
     WriteEdskDisk(folder.Path("next.dsk"), {}, contents);
     std::filesystem::rename(folder.Path("next.dsk"), folder.Path("disk.dsk"));
+}
+
+// Whether every line of a word-wrapped label's text fits its width, as the label lays it out:
+// a word that can't be broken runs past the line's end and is cut there.
+bool EveryLineFits(const QLabel& label) {
+    QTextLayout layout(label.text(), label.font());
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrapping);
+    const qreal width = label.contentsRect().width();
+    bool fits = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        fits = fits && line.naturalTextWidth() <= width;
+    }
+    layout.endLayout();
+    return fits;
 }
 
 QString RecordLine(const ProgressWindow& window, int row) {
@@ -49,6 +68,40 @@ private:
     std::atomic<bool> stop_ = false;
 };
 
+// The real pull in its window on a stand-in drive of the scratch folder (drive A is
+// disk.dsk there, the first disk put in), into `image` of that folder.
+class BoxOnStandIn {
+public:
+    BoxOnStandIn(const ScratchFolder& folder, const std::string& image,
+                 const std::vector<std::uint8_t>& first)
+        : pull_(TestRequest(folder, image, first)),
+          session_(pull_, ToolKind::Read, "pullimg.exe: A: -> " + QString::fromStdString(image),
+                   false) {
+        session_.Start();
+    }
+    // A box still waiting when a check failed ends, as "Закончить" ends it.
+    ~BoxOnStandIn() {
+        session_.Window().CancelAndClose();
+        unsetenv("TRDOS_DRIVE_A");
+        unsetenv("TRDOS_STANDIN_TRACK_DELAY_MS");
+    }
+
+    const ProgressWindow& Window() { return session_.Window(); }
+    int Wait() { return session_.Wait(); }
+
+private:
+    static CopyRequest TestRequest(const ScratchFolder& folder, const std::string& image,
+                                   const std::vector<std::uint8_t>& first) {
+        WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
+        setenv("TRDOS_DRIVE_A", folder.Path("disk.dsk").c_str(), 1);
+        setenv("TRDOS_STANDIN_TRACK_DELAY_MS", "5", 1);
+        return {DriveLetter::A, HeadConvention::TrDos, DataRate::Kbps250, folder.Path(image)};
+    }
+
+    TestPull pull_;
+    WindowSession session_;
+};
+
 } // namespace
 
 class BoxWindowTest : public QObject {
@@ -62,15 +115,8 @@ private slots:
         const auto first = TestImage(kDefaultGeometry, 81), second = TestImage(kDefaultGeometry, 82),
                    cancelled = TestImage(kDefaultGeometry, 83),
                    third = TestImage(kDefaultGeometry, 84);
-        WriteEdskDisk(folder.Path("disk.dsk"), {}, first);
-        setenv("TRDOS_DRIVE_A", folder.Path("disk.dsk").c_str(), 1);
-        setenv("TRDOS_STANDIN_TRACK_DELAY_MS", "5", 1);
-
-        TestPull pull({DriveLetter::A, HeadConvention::TrDos, DataRate::Kbps250,
-                       folder.Path("box.trd")});
-        WindowSession session(pull, ToolKind::Read, "pullimg.exe: A: -> box.trd", false);
-        const ProgressWindow& window = session.Window();
-        session.Start();
+        BoxOnStandIn box(folder, "box.trd", first);
+        const ProgressWindow& window = box.Window();
 
         QTRY_VERIFY_WITH_TIMEOUT(BoxButton(window)->isVisible(), 20000);
         QCOMPARE(Button(window)->text(), QString("Закрыть"));
@@ -100,7 +146,8 @@ private slots:
         QTest::mouseClick(Button(window), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Button(window)->text(), QString("Закрыть"), 10000);
 
-        QCOMPARE(session.Wait(), int(ExitCode::Cancelled));
+        QCOMPARE(box.Wait(), int(ExitCode::Cancelled));
+        QVERIFY2(Step(window)->text().isEmpty(), qPrintable(Step(window)->text()));
         QVERIFY(BoxRecord(window)->isVisible());
         QVERIFY(RecordLine(window, 0).startsWith("Диск 1: box.trd"));
         QVERIFY(RecordLine(window, 3).startsWith("Диск 4: box-003.trd"));
@@ -109,8 +156,33 @@ private slots:
         QVERIFY(ReadFileBytes(folder.Path("box-003.trd")) == third);
         QCOMPARE(folder.Names(), (std::vector<std::string>{"box-002.trd", "box-003.trd",
                                                            "box.trd", "disk.dsk"}));
-        unsetenv("TRDOS_DRIVE_A");
-        unsetenv("TRDOS_STANDIN_TRACK_DELAY_MS");
+    }
+
+    // A name longer than the window is wide wraps inside it, in the verdict and in the step
+    // naming the next image, every line of it shown; the track map keeps its size.
+    void aLongNameWrapsInsideTheWindow() {
+        ScratchFolder folder;
+        const std::string image = std::string(150, 'n') + ".trd";
+        BoxOnStandIn box(folder, image, TestImage(kDefaultGeometry, 85));
+        const ProgressWindow& window = box.Window();
+        QTRY_VERIFY_WITH_TIMEOUT(BoxButton(window)->isVisible(), 20000);
+        const int mapHeight = Map(window)->height();
+        QTest::mouseClick(BoxButton(window), Qt::LeftButton);
+        QLabel* step = Step(window);
+        QTRY_VERIFY(step->text().remove(QChar(0x200B)).contains(
+            QString::fromStdString(std::string(150, 'n') + "-002.trd")));
+
+        QTRY_VERIFY2(step->height() >= step->heightForWidth(step->width()),
+                     qPrintable(QString("%1 < %2").arg(step->height()).arg(
+                         step->heightForWidth(step->width()))));
+        QVERIFY2(EveryLineFits(*step), qPrintable(step->text()));
+        QVERIFY2(EveryLineFits(*Result(window)), qPrintable(Result(window)->text()));
+        const QRect inWindow(step->mapTo(&window, QPoint(0, 0)), step->size());
+        QVERIFY2(inWindow.right() < window.width(),
+                 qPrintable(QString("%1 of %2").arg(inWindow.right()).arg(window.width())));
+        QCOMPARE(Map(window)->height(), mapHeight);
+        QTest::mouseClick(Button(window), Qt::LeftButton);
+        QCOMPARE(box.Wait(), int(ExitCode::Done));
     }
 
     // Closing the window instead of choosing the box, or a window that closes by itself, is
