@@ -122,7 +122,8 @@ bool ChildProgram::Collect(std::chrono::milliseconds timeout) {
 bool ChildProgram::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (result_.out.find(text) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        // Rounded up, so the wait lasts its whole timeout and not up to a millisecond less.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !Collect(left)) {
             return result_.out.find(text) != std::string::npos;
