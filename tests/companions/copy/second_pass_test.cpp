@@ -57,6 +57,14 @@ const std::vector<std::uint8_t> kContents = TestImage(kDefaultGeometry, 31);
 const TestDisk kWorn{.crcErrors = {{3, 1, 5}, {10, 0, 2}, {10, 0, 9}},
                      .missing = {{20, 1, 16}, {20, 1, 3}}};
 
+// The pull of the worn disk a second pass follows.
+void PullTheWornDisk(Target& target) {
+    FakeDrive worn;
+    worn.Format(kWorn, kContents);
+    RecordingObserver ignored;
+    target.Pull(worn, ignored);
+}
+
 TEST(SecondPass, EachPassReadsOnlyWhatIsMissingAndTheImageHoldsTheUnion) {
     Target target;
     FakeDrive first;
@@ -108,10 +116,7 @@ TEST(SecondPass, EachPassReadsOnlyWhatIsMissingAndTheImageHoldsTheUnion) {
 
 TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
     Target target;
-    FakeDrive worn;
-    worn.Format(kWorn, kContents);
-    RecordingObserver ignored;
-    target.Pull(worn, ignored);
+    PullTheWornDisk(target);
 
     const auto other = TestImage(kDefaultGeometry, 32);
     FakeDrive drive;
@@ -134,10 +139,7 @@ TEST(SecondPass, ADifferentDiskIsReadWholeAndReplacesTheImage) {
 // the pass would have kept).
 TEST(SecondPass, ADiskThatDiffersOnATrackReadAgainIsReadWholeFromTheStart) {
     Target target;
-    FakeDrive worn;
-    worn.Format(kWorn, kContents);
-    RecordingObserver ignored;
-    target.Pull(worn, ignored);
+    PullTheWornDisk(target);
 
     auto copy = kContents;
     copy[ImageOffset({10, 0}, 5, kDefaultGeometry)] ^= 0xFF;
@@ -300,10 +302,7 @@ class UnusableEarlierPull : public testing::TestWithParam<Named<UnusableCase>> {
 TEST_P(UnusableEarlierPull, MakesAnOrdinaryPullThatSaysWhy) {
     const UnusableCase& c = GetParam();
     Target target;
-    FakeDrive worn;
-    worn.Format(kWorn, kContents);
-    RecordingObserver ignored;
-    target.Pull(worn, ignored);
+    PullTheWornDisk(target);
     c.spoil(target.Image(), target.Sidecar());
 
     FakeDrive drive;
