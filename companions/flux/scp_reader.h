@@ -4,11 +4,16 @@
 #include "scp_track_entries.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
+
+// The largest SCP file read: far more than the flux of any disk (168 tracks of a dozen
+// revolutions are under 200 MB), and what a few second passes add to a kept one.
+inline constexpr std::size_t kLargestScpFile = std::size_t(1) << 30;
 
 // Why an SCP file is refused, in words for the user (Russian).
 struct ScpProblem {

@@ -19,13 +19,10 @@ namespace {
 
 constexpr std::string_view kSclExtension = ".scl";
 
-// Far more than any flux file of a disk: 168 tracks of many revolutions.
-constexpr std::size_t kLargestFluxFile = std::size_t(1) << 30;
-
 // The flux of a second pass goes on after what the earlier pull kept of the same disk, track by
 // track; an earlier file that can't be read is replaced.
 ScpImage OnEarlierFlux(const std::string& path, ScpImage flux) {
-    const auto bytes = ReadRegularFile(path, kLargestFluxFile);
+    const auto bytes = ReadRegularFile(path, kLargestScpFile);
     if (!bytes) {
         return flux;
     }

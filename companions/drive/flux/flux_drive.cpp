@@ -139,7 +139,8 @@ TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
 std::vector<MfmTrackReading>& FluxDrive::ReadingsOf(int cylinder, int side, DataRate rate) {
     const int track = cylinder * 2 + side;
     std::vector<MfmTrackReading>& readings = readings_[track];
-    if (earlier_ && track < kScpTracks && std::ranges::find(earlierTaken_, track) == earlierTaken_.end()) {
+    if (earlier_ && track < kScpTracks &&
+        std::ranges::find(earlierTaken_, track) == earlierTaken_.end()) {
         earlierTaken_.push_back(track);
         if (const auto flux = ReadScpTrack(earlierFlux_, *earlier_, track)) {
             readings.push_back(DecodeMfm(*flux, DataBitsPerSecond(rate)));
@@ -151,7 +152,7 @@ std::vector<MfmTrackReading>& FluxDrive::ReadingsOf(int cylinder, int side, Data
 void FluxDrive::Forget(int cylinder, int side) { readings_.erase(cylinder * 2 + side); }
 
 void FluxDrive::UseEarlierFlux(const std::string& path) {
-    auto bytes = ReadRegularFile(path, std::size_t(1) << 30);
+    auto bytes = ReadRegularFile(path, kLargestScpFile);
     if (!bytes) {
         return; // none, or none to be had: the pass reads on its own
     }

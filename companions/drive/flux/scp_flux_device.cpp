@@ -13,9 +13,6 @@
 
 namespace {
 
-// Far more than a flux file of a disk: 168 tracks of a dozen revolutions are under 200 MB.
-constexpr std::size_t kLargestScpFile = std::size_t(512) << 20;
-
 constexpr std::chrono::nanoseconds kTurnAt300Rpm = std::chrono::milliseconds(200);
 constexpr std::chrono::nanoseconds kTurnAt360Rpm{166'666'667};
 
