@@ -167,6 +167,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
                 // again (as read at first), and every track written anew.
                 observer.SecondPassRefused(*anotherDisk);
                 second.reset();
+                drive.ForgetEarlierFlux();
                 summary.sectorsCopied = 0;
                 summary.unreadable.clear();
                 summary.mended.clear();

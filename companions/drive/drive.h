@@ -145,4 +145,6 @@ public:
     // to combine with what it reads now (a second pass). Ignored by the others, and where the
     // file can't be read.
     virtual void UseEarlierFlux(const std::string& /*path*/) {}
+    // The earlier flux is of another disk after all: none of it may join what is read now.
+    virtual void ForgetEarlierFlux() {}
 };

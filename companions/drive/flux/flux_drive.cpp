@@ -120,13 +120,13 @@ TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
     if (!capture.kept) {
         KeepPartOfATurn(capture, reading, rate);
     }
-    std::vector<MfmTrackReading>& readings =
-        ReadingsOf(address.physicalCylinder, address.side, rate);
+    TrackReadings& readings = ReadingsOf(address.physicalCylinder, address.side, rate);
     if (!capture.combined) {
         capture.combined = true;
-        readings.push_back(reading);
+        readings.readings.insert(readings.readings.end() - std::ptrdiff_t(readings.earlier),
+                                 reading);
     }
-    TrackData track = TrDosSectorsOf(readings, address);
+    TrackData track = TrDosSectorsOf(readings.readings, address);
     const bool whole = std::ranges::all_of(track.recovery, [](const SectorRecovery& how) {
         return how.kind == SectorRecovery::Kind::Read;
     }) && track.GoodSectors() == kSectorsPerTrack;
@@ -136,14 +136,15 @@ TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
     return track;
 }
 
-std::vector<MfmTrackReading>& FluxDrive::ReadingsOf(int cylinder, int side, DataRate rate) {
+FluxDrive::TrackReadings& FluxDrive::ReadingsOf(int cylinder, int side, DataRate rate) {
     const int track = cylinder * 2 + side;
-    std::vector<MfmTrackReading>& readings = readings_[track];
+    TrackReadings& readings = readings_[track];
     if (earlier_ && track < kScpTracks &&
         std::ranges::find(earlierTaken_, track) == earlierTaken_.end()) {
         earlierTaken_.push_back(track);
         if (const auto flux = ReadScpTrack(earlierFlux_, *earlier_, track)) {
-            readings.push_back(DecodeMfm(*flux, DataBitsPerSecond(rate)));
+            readings.readings.push_back(DecodeMfm(*flux, DataBitsPerSecond(rate)));
+            readings.earlier = 1;
         }
     }
     return readings;
@@ -161,6 +162,13 @@ void FluxDrive::UseEarlierFlux(const std::string& path) {
         earlierFlux_ = std::move(*bytes);
         earlier_ = std::move(*contents);
     }
+}
+
+void FluxDrive::ForgetEarlierFlux() {
+    readings_.clear(); // what joined them
+    earlier_.reset();
+    earlierFlux_.clear();
+    earlierTaken_.clear();
 }
 
 void FluxDrive::FormatTrack(int physicalCylinder, int side, DataRate rate,
@@ -240,10 +248,7 @@ DiskChange FluxDrive::CheckDiskChange() {
         // What was read belongs to the disk taken out.
         capture_.reset();
         kept_.Clear();
-        readings_.clear();
-        earlier_.reset();
-        earlierFlux_.clear();
-        earlierTaken_.clear();
+        ForgetEarlierFlux();
     }
     return change;
 }

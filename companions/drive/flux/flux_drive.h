@@ -41,8 +41,10 @@ public:
     std::chrono::milliseconds DiskChangeInterval() const override;
     std::optional<ScpImage> TakeFlux() override;
     // The flux file an earlier pull of this disk left: its revolutions of a track join what this
-    // drive reads of it, so a second pass combines the sightings of both.
+    // drive reads of it, so a second pass combines the sightings of both. They come after this
+    // pull's own, so a sector read whole now is what the disk holds now.
     void UseEarlierFlux(const std::string& path) override;
+    void ForgetEarlierFlux() override;
     std::string Description() const override { return device_->Description(); }
     int CylindersReachable() const override { return device_->Cylinders(); }
 
@@ -74,16 +76,20 @@ private:
                          std::span<const std::uint8_t, kTrackSize> data);
     void FormatPending();
 
-    // The readings of a track to combine: every capture that answered for it, and the earlier
+    // The readings of a track to combine: every capture that answered for it, then the earlier
     // pull's revolutions of it. Forgotten once a track reads whole, or is written.
-    std::vector<MfmTrackReading>& ReadingsOf(int cylinder, int side, DataRate rate);
+    struct TrackReadings {
+        std::vector<MfmTrackReading> readings;
+        std::size_t earlier = 0; // how many of the last ones are the earlier pull's
+    };
+    TrackReadings& ReadingsOf(int cylinder, int side, DataRate rate);
     void Forget(int cylinder, int side);
 
     std::unique_ptr<FluxDevice> device_;
     std::optional<Capture> capture_;
     std::optional<PendingFormat> pending_;
     KeptFlux kept_;
-    std::map<int, std::vector<MfmTrackReading>> readings_; // by track: cylinder * 2 + side
+    std::map<int, TrackReadings> readings_; // by track: cylinder * 2 + side
     std::vector<std::uint8_t> earlierFlux_;
     std::optional<ScpContents> earlier_;
     std::vector<int> earlierTaken_; // the tracks whose earlier revolutions joined their readings

@@ -14,6 +14,8 @@
 #include "recorded_flux_device.h"
 #include "scp_reader.h"
 #include "scratch_folder.h"
+#include "track_layout.h"
+#include "track_sectors.h"
 #include "test_disk.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +316,45 @@ TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
     const std::size_t reread = 20 * 2 + 1;
     EXPECT_GT(both.tracks[reread]->indexes.size(), first.tracks[reread]->indexes.size());
     EXPECT_EQ(both.tracks[100]->intervals, first.tracks[100]->intervals); // not read again
+}
+
+// Another disk with the same track 0 put in for a second pass: it differs on track 41, which
+// the pass reads again. What it reads of that track is what this disk holds, not the earlier
+// disk's flux, so the pass finds the other disk and the whole disk is read anew, without it.
+TEST(FluxFile, AnotherDiskInASecondPassIsReadWithoutTheEarlierDisksFlux) {
+    ScratchFolder folder;
+    const ScpImage image = ReadScpFile(FixturePath("random-disk.gw.scp"));
+    auto worn = DiskOf(image);
+    const TrackFlux& track = *worn->Track(20, 1);
+    const auto sighting = DecodeMfm(track, 250'000).sectors[8];
+    worn->SetTrack(20, 1, WithDataBitsFlipped(track, DataFieldOf(track, 9), sighting.data,
+                                              sighting.recordedCrc, 0xFB, {7, 300}));
+    CopyObserver observer;
+    {
+        FluxDrive drive(std::move(worn));
+        PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
+    }
+
+    auto other = DiskOf(image);
+    std::vector<SectorId> headers;
+    for (const int sector : PhysicalSectorOrder(kFormatInterleave)) {
+        headers.push_back({20, 0, sector});
+    }
+    std::array<std::uint8_t, kTrackSize> otherBytes{};
+    otherBytes.fill(0x5A);
+    other->SetTrack(20, 1,
+                    std::get<TrackFlux>(EncodeMfm(TrDosRecords(headers, otherBytes),
+                                                  TrDosTrackLayout(),
+                                                  {250'000, std::chrono::milliseconds(200),
+                                                   kScpClock})));
+    FluxDrive drive(std::move(other));
+    const PullSummary second =
+        PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
+    EXPECT_FALSE(second.secondPass.has_value());
+    EXPECT_TRUE(second.unreadable.empty());
+    auto expected = ReadFileBytes(FixturePath("random-disk.trd"));
+    std::ranges::copy(otherBytes, expected.begin() + 41 * kTrackSize);
+    EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), expected);
 }
 
 } // namespace
