@@ -26,14 +26,19 @@ std::optional<TrackFlux> TurnOfACapture(const TrackFlux& capture, std::uint64_t 
         return std::nullopt;
     }
     const std::uint64_t index = capture.indexes.front();
-    // Past the index, the capture holds the turn up to `late`; before it, from `early` on.
-    const std::uint64_t late = capture.duration - index;
-    const std::uint64_t early = turnTicks - index;
+    // Past the index, the capture holds the turn up to `late`; before it, from `early` on (from
+    // its start when the capture began more than a turn before the index).
+    const std::uint64_t late = std::min(capture.duration - index, turnTicks);
+    const std::uint64_t early = index < turnTicks ? turnTicks - index : 0;
     // Joined in the stretch seen twice, [early, late] past the index.
     std::uint64_t join = early + (late - early) / 2;
     const auto intoTheGap = std::uint64_t(kIntoTheGapSeconds * capture.ticksPerSecond);
     for (const std::uint64_t end : dataFieldEnds) {
-        const std::uint64_t phase = (end >= index ? end - index : end + turnTicks - index) + intoTheGap;
+        if (end + turnTicks < index) {
+            continue; // a turn before the index: the same place is seen later
+        }
+        const std::uint64_t phase =
+            (end >= index ? end - index : end + turnTicks - index) + intoTheGap;
         if (phase >= early && phase <= late) {
             join = phase;
             break;
@@ -55,7 +60,7 @@ std::optional<TrackFlux> TurnOfACapture(const TrackFlux& capture, std::uint64_t 
         }
     }
     for (const std::uint64_t time : times) { // the turn's rest, seen before the index
-        if (time < index && time + turnTicks - index >= join) {
+        if (time < index && time + turnTicks >= index + join) {
             add(time + turnTicks - index);
         }
     }
