@@ -22,10 +22,12 @@ std::uint64_t PathHash(const std::string& path) {
     return hash;
 }
 
-// Opens `path` (creating it when `create`) and takes its flock, or throws.
+// Opens `path` (creating it when `create`) and takes its flock, or throws. A node held as it
+// is may be a board's terminal: it must not become the controlling terminal of a program
+// without one (started from the desktop), whose unplugging would then hang it up.
 int Hold(const std::string& path, bool create, DriveLetter letter) {
     const int fd = create ? open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
-                          : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                          : open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         throw DriveFileNotOpened(letter, path, errno);
     }
