@@ -30,9 +30,10 @@ mode_t ModeForImage(const std::string& target) {
 
 ImageReplacement::ImageReplacement(std::string targetPath, ExistingTarget existing)
     : targetPath_(std::move(targetPath)), resolvedPath_(ResolveImageTarget(targetPath_)),
-      replacesAnImage_(FileLiesAt(resolvedPath_)), existing_(existing) {
+      replacesAnImage_(FileLiesAt(resolvedPath_)), mode_(ModeForImage(resolvedPath_)),
+      existing_(existing) {
     const std::string folder = FolderOf(resolvedPath_);
-    if (const int error = replacement_.Create(folder, ModeForImage(resolvedPath_))) {
+    if (const int error = replacement_.Create(folder, mode_)) {
         throw TemporaryNotCreated(folder, error);
     }
 }

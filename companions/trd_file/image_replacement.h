@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <sys/types.h>
 
 // Whether an image may take the place of a file at its target: a box of disks names each
 // image anew and must never replace what appeared under that name meanwhile.
@@ -31,6 +32,9 @@ public:
     const std::string& TargetPath() const { return targetPath_; }
     // Whether a file lay at the target when it was checked: the image a failure leaves there.
     bool ReplacesAnImage() const { return replacesAnImage_; }
+    // The new image's permissions: the earlier one's, or what the umask leaves of 0666. Files
+    // written beside it take them too.
+    mode_t Mode() const { return mode_; }
 
     void WriteAt(std::size_t offset, std::span<const std::uint8_t> bytes);
     // Puts the new file in place (with ExistingTarget::Keep, throws ImageFailure instead when a
@@ -44,6 +48,7 @@ private:
     std::string targetPath_;   // as the user named it
     std::string resolvedPath_; // where the image goes
     bool replacesAnImage_;
+    mode_t mode_;
     ExistingTarget existing_;
     FileReplacement replacement_;
 };

@@ -13,43 +13,49 @@
 #include <cerrno>
 #include <ctime>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace {
 
 constexpr std::string_view kSclExtension = ".scl";
 
-// The flux of a second pass goes on after what the earlier pull kept of the same disk, track by
-// track; an earlier file that can't be read is replaced.
-ScpImage OnEarlierFlux(const std::string& path, ScpImage flux) {
+// What lies at the flux file's name before the commit: nothing, a flux file this program wrote
+// (read, for a second pass to go on after), or another file, which is left alone (the user's
+// own capture, say, or one that can't be read).
+struct FluxAtName {
+    bool taken = false;
+    std::optional<ScpImage> ours{};
+};
+
+FluxAtName FluxLyingAt(const std::string& path) {
     const auto bytes = ReadRegularFile(path, kLargestScpFile);
     if (!bytes) {
-        return flux;
+        return {errno != ENOENT};
     }
-    auto earlier = ReadScp(*bytes);
-    auto* image = std::get_if<ScpImage>(&earlier);
-    if (image == nullptr) {
-        return flux;
+    auto read = ReadScp(*bytes);
+    auto* image = std::get_if<ScpImage>(&read);
+    if (image == nullptr || !image->file.footer ||
+        image->file.footer->application != kScpApplication) {
+        return {true};
     }
+    return {true, std::move(*image)};
+}
+
+// The flux of a second pass goes on after what the earlier pull kept of the same disk, track by
+// track.
+ScpImage OnEarlierFlux(ScpImage earlier, const ScpImage& flux) {
     for (std::size_t track = 0; track < flux.tracks.size(); ++track) {
         if (!flux.tracks[track]) {
             continue;
         }
-        auto& kept = image->tracks[track];
+        auto& kept = earlier.tracks[track];
         if (kept) {
             AppendRevolutions(*kept, AtSampleClock(*flux.tracks[track], kept->ticksPerSecond));
         } else {
-            kept = std::move(flux.tracks[track]);
+            kept = flux.tracks[track];
         }
     }
-    image->flags = flux.flags;
-    return std::move(*image);
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    earlier.flags = flux.flags;
+    return earlier;
 }
 
 } // namespace
@@ -116,10 +122,17 @@ std::unique_ptr<FileReplacement> PullTarget::PreparedFlux(const PulledDisk& disk
         committed.warnings.push_back(FluxFileWouldBeTheImage(path));
         return nullptr;
     }
-    const ScpImage flux = disk.continuesEarlier ? OnEarlierFlux(path, *disk.flux) : *disk.flux;
-    const std::vector<std::uint8_t> bytes = WriteScp(flux, std::time(nullptr));
+    FluxAtName there = FluxLyingAt(path);
+    if (there.taken && !there.ours) {
+        committed.warnings.push_back(FluxFileNotOurs(path));
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes =
+        disk.continuesEarlier && there.ours
+            ? WriteScp(OnEarlierFlux(std::move(*there.ours), *disk.flux), std::time(nullptr))
+            : WriteScp(*disk.flux, std::time(nullptr));
     auto file = std::make_unique<FileReplacement>();
-    int error = file->Create(FolderOf(path), NewFileMode());
+    int error = file->Create(FolderOf(path), file_.Mode());
     if (error == 0) {
         error = WriteWholeAt(file->Descriptor(), 0, bytes);
     }
@@ -149,7 +162,11 @@ void PullTarget::PlaceFlux(FileReplacement& flux, Committed& committed) {
 // go in place under one lock, with the list.
 PullTarget::Committed PullTarget::Commit(const PulledDisk& disk) {
     Committed committed;
-    file_.WriteAt(0, scl_ ? SclOf(disk) : disk.bytes);
+    if (scl_) {
+        file_.WriteAt(0, SclOf(disk));
+    } else {
+        file_.WriteAt(0, disk.bytes);
+    }
     const std::unique_ptr<FileReplacement> flux = PreparedFlux(disk, committed);
     file_.Commit([&] {
         if (!scl_) {

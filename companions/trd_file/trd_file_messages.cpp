@@ -284,6 +284,12 @@ std::string FluxFileNameTaken(const std::string& path) {
     return "Поток с диска не сохранён: имя " + Quoted(path) + " занял другой файл.";
 }
 
+std::string FluxFileNotOurs(const std::string& path) {
+    return "Поток с диска не сохранён: " + Quoted(path) +
+           " — не файл потока, записанный этой программой (или не читается), и он оставлен как "
+           "был. Переименуйте или удалите его, если нужен поток этого диска.";
+}
+
 CopyFailure CommitWaitCancelled(const std::string& target) {
     return CopyFailure(ExitCode::Cancelled,
                        "Остановлено, пока другая программа записывала образ в тот же файл " +

@@ -76,3 +76,4 @@ ImageFailure UnreadListNotWritten(const std::string& path, int error);
 std::string FluxFileNotWritten(const std::string& path, int error);
 std::string FluxFileWouldBeTheImage(const std::string& path);
 std::string FluxFileNameTaken(const std::string& path);
+std::string FluxFileNotOurs(const std::string& path);

@@ -289,6 +289,28 @@ TEST(FluxFile, IsNeverWrittenOverTheImage) {
     EXPECT_NE(summary.warnings[0].find("это сам образ"), std::string::npos);
 }
 
+// A file at the flux file's name that this program did not write (another tool's capture,
+// anything else) is the user's: the image is written, the file left as it was.
+TEST(FluxFile, AnotherProgramsFileAtItsNameIsLeftAlone) {
+    const std::string text = "my own notes";
+    for (const auto& theirs :
+         {ReadFileBytes(FixturePath("random-disk.gw.scp")),
+          std::vector<std::uint8_t>(text.begin(), text.end())}) {
+        ScratchFolder folder;
+        WriteFileBytes(folder.Path("disk.scp"), theirs);
+        FluxDrive drive(DiskOf(ReadScpFile(FixturePath("random-disk.fluxengine.scp"))));
+        CopyObserver observer;
+        const PullSummary summary =
+            PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
+        EXPECT_EQ(ReadFileBytes(folder.Path("disk.scp")), theirs);
+        EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")),
+                  ReadFileBytes(FixturePath("random-disk.trd")));
+        EXPECT_FALSE(summary.fluxFile.has_value());
+        ASSERT_EQ(summary.warnings.size(), 1u);
+        EXPECT_NE(summary.warnings[0].find("оставлен как был"), std::string::npos);
+    }
+}
+
 // A second pass adds what it read again to the flux the first pass kept: the archivist's
 // original loses nothing.
 TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
