@@ -104,7 +104,10 @@ void StandInFile::CheckStillInDrive() const {
 std::unique_ptr<FileReplacement> StandInFile::CopyBeside(std::span<const std::uint8_t> bytes,
                                                          int& error) const {
     struct stat info {};
-    stat(path_.c_str(), &info);
+    if (stat(path_.c_str(), &info) != 0) {
+        error = errno; // the copy takes the file's permissions, or is not made
+        return nullptr;
+    }
     auto copy = std::make_unique<FileReplacement>();
     error = copy->Create(FolderOf(path_), info.st_mode & 07777);
     if (error == 0) {

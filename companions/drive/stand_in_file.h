@@ -65,8 +65,8 @@ public:
     // made.
     std::unique_ptr<FileReplacement> CopyBeside(std::span<const std::uint8_t> bytes,
                                                 int& error) const;
-    // The copy in the file's place, unless another disk was put in meanwhile; 0 or an errno
-    // value.
+    // The copy in the file's place: 0 or an errno value; throws DiskSwappedDuringCopy where
+    // another disk was put in meanwhile.
     int PutInPlace(FileReplacement& copy) const;
 
     // Drive::CheckDiskChange, with `take` taking the file now at the path as the disk

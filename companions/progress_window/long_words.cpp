@@ -24,7 +24,10 @@ QString BreakableLongWords(const QString& text) {
         } else {
             for (qsizetype c = at; c < end; ++c) {
                 broken += text[c];
-                if (c + 1 < end)
+                // Never inside a character of two units, nor before an accent on the last one.
+                const bool between = c + 1 < end && !text[c].isHighSurrogate() &&
+                                     !text[c + 1].isMark();
+                if (between)
                     broken += kZeroWidthSpace;
             }
         }

@@ -1,5 +1,6 @@
 // The companions' progress window fed with a copy's events, as the copy thread sends them.
 #include "disk_info_sector.h"
+#include "long_words.h"
 #include "problems_panel.h"
 #include "progress_window.h"
 #include "when_modal.h"
@@ -402,6 +403,23 @@ private slots:
         QVERIFY(window.CancelWanted());
         window.Finish({.verdict = "Отменено: образ не создан, прежний файл образа не тронут."});
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    // A long word may break anywhere between its characters, never inside one: not between
+    // the two halves of a character outside the basic plane, nor before an accent.
+    void longWordsBreakOnlyBetweenWholeCharacters() {
+        const QString word = QString("й").repeated(10) + QString::fromUtf8("😀").repeated(10) +
+                             QString("e\u0301").repeated(10);
+        const QString broken = BreakableLongWords("в " + word + ".");
+        QCOMPARE(QString(broken).remove(QChar(0x200B)), "в " + word + ".");
+        QVERIFY(broken.count(QChar(0x200B)) >= 20);
+        for (qsizetype at = 1; at + 1 < broken.size(); ++at) {
+            if (broken[at] == QChar(0x200B)) {
+                QVERIFY2(!broken[at - 1].isHighSurrogate() && !broken[at + 1].isLowSurrogate() &&
+                             !broken[at + 1].isMark(),
+                         qPrintable(QString::number(at)));
+            }
+        }
     }
 };
 
