@@ -238,7 +238,7 @@ BoxDisk BoxDiskOf(int number, const std::string& imagePath, const PullSummary& s
     BoxDisk disk{number, ShownImageName(imagePath), summary.contents.Label(),
                  summary.contents.FileCount(), int(summary.unreadable.size()),
                  summary.contents.DamagedNames()};
-    if (summary.contents.CatalogueRead() && !summary.contents.HoldsTrDosCatalogue()) {
+    if (summary.contents.NotACatalogue()) {
         disk.label.clear();
         disk.files = kNoTrDosCatalogue;
     }

@@ -5,7 +5,6 @@
 #include "disk_info_sector.h"
 #include "sector_owner.h"
 
-#include <algorithm>
 #include <variant>
 
 DiskContents::DiskContents(const CatalogueReading& catalogue, const DiskGeometry& geometry)
@@ -20,13 +19,6 @@ DiskContents::DiskContents(const CatalogueReading& catalogue, const DiskGeometry
     } else {
         problem_ = std::get<CatalogueUnreadable>(catalogue).reason;
     }
-}
-
-bool DiskContents::HoldsTrDosCatalogue() const {
-    return catalogue_ &&
-           std::ranges::none_of(CheckConsistency(*catalogue_, geometry_), [](const auto& warning) {
-               return warning.finding == CheckFinding::NotACatalogue;
-           });
 }
 
 std::string DiskContents::OwnerOf(TrackPosition track, int sector) const {

@@ -19,9 +19,6 @@ public:
     DiskContents(const CatalogueReading& catalogue, const DiskGeometry& geometry);
 
     bool CatalogueRead() const { return catalogue_.has_value(); }
-    // Whether track 0 holds a TR-DOS catalogue at all: not one whose entries are mostly
-    // impossible, as on a blank formatted disk or one with its own loader.
-    bool HoldsTrDosCatalogue() const;
     // Why the catalogue could not be read; empty when it could.
     const std::string& CatalogueProblem() const { return problem_; }
     // Track 0 was read, but what it holds is no TR-DOS catalogue (CheckConsistency's one

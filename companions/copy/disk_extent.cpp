@@ -15,18 +15,13 @@ int CylinderOfSector(int diskSector, int sides) {
     return diskSector / kSectorsPerTrack / sides;
 }
 
-bool IsACatalogue(const Catalogue& catalogue, int sides) {
-    const auto warnings = CheckConsistency(catalogue, {kMostCylinders, sides});
-    return std::ranges::none_of(warnings, [](const CatalogueWarning& warning) {
-        return warning.finding == CheckFinding::NotACatalogue;
-    });
-}
-
-} // namespace
-
+// The cylinders the catalogue's files reach on a disk of `sides`, deleted ones included
+// (their space stays used); 0 for a catalogue that can't be read or is none (track 0 of a
+// disk with its own loader).
 int CylindersTheFilesReach(const CatalogueReading& reading, int sides) {
     const auto* catalogue = std::get_if<Catalogue>(&reading);
-    if (catalogue == nullptr || !IsACatalogue(*catalogue, sides)) {
+    if (catalogue == nullptr ||
+        FindsNoCatalogue(CheckConsistency(*catalogue, {kMostCylinders, sides}))) {
         return 0;
     }
     int cylinders = 0;
@@ -37,6 +32,8 @@ int CylindersTheFilesReach(const CatalogueReading& reading, int sides) {
     }
     return cylinders;
 }
+
+} // namespace
 
 DiskExtent ExtentOf(Drive& drive, DataRate rate, const CatalogueReading& catalogue, int sides) {
     const int reach = std::min(kMostCylinders, drive.CylindersReachable());

@@ -16,11 +16,6 @@ struct DiskExtent {
     std::vector<std::string> filesPastReach;
 };
 
-// The cylinders the catalogue's files reach on a disk of `sides`, deleted ones included
-// (their space stays used); 0 for a catalogue that can't be read or is none (track 0 of a
-// disk with its own loader).
-int CylindersTheFilesReach(const CatalogueReading& catalogue, int sides);
-
 // The disk's extent: as far as its files reach and as its tracks are formatted in TR-DOS's
 // layout past 80 (each cylinder's headers carrying its own number), up to 84 and to what the
 // drive reaches.

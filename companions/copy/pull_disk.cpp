@@ -85,7 +85,7 @@ std::vector<SectorAddress> UnreadableAddresses(const PullSummary& summary) {
 }
 
 PulledDisk DiskOf(std::vector<std::uint8_t> bytes, const PullSummary& summary) {
-    PulledDisk disk{summary.geometry, std::move(bytes), {}, summary.side1Conventions, {}, false};
+    PulledDisk disk{std::move(bytes), {}, summary.side1Conventions, {}, false};
     for (const SectorAddress& address : UnreadableAddresses(summary)) {
         disk.unreadable.push_back({address.logicalTrack, address.sector});
     }

@@ -74,7 +74,6 @@ public:
     // Stops the copy as if Cancel had been confirmed, and closes the window when it is over.
     void CancelAndClose();
 
-    Phase CurrentPhase() const { return phase_; }
     // Whether the window asked the copy to stop (Cancel, or closing it).
     bool CancelWanted() const { return cancelWanted_; }
 

@@ -2,18 +2,16 @@
 
 #include "head_convention.h"
 #include "scp_image.h"
-#include "trdos_geometry.h"
 #include "unread_sidecar.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-// A disk as a pull read it, whole: every sector's bytes in .trd order, zeros where a sector
-// did not read, and which did not.
+// A disk as a pull read it, whole: every sector's bytes in .trd order (zeros where a sector
+// did not read, a weak sector's likeliest bytes), and which did not read.
 struct PulledDisk {
-    DiskGeometry geometry;
-    std::vector<std::uint8_t> bytes;      // geometry.ImageSize() of them
+    std::vector<std::uint8_t> bytes;      // the image size of the disk's geometry
     std::vector<ImageSector> unreadable;  // ascending
     // The head bytes side 1 was found with, for the next pull of the same disk.
     std::vector<HeadConvention> side1Conventions;

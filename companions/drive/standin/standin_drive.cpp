@@ -15,7 +15,6 @@
 #include <new>
 #include <string_view>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,10 +22,6 @@ namespace {
 
 // The highest cylinder a TR-DOS image may have; the headers of each track decide the rest.
 constexpr int kMaxCylinders = 128;
-
-// How long a file put at the path must stay the same before it is taken as the disk: a copy
-// going on, or a file written in place, changes it more often than that.
-constexpr std::chrono::seconds kSettleTime{1};
 
 // Far more than any floppy image (an 80 x 2 EDSK of 1 KB sectors is under 2 MB): anything
 // larger is refused before libdsk spends minutes reading it.
@@ -95,6 +90,9 @@ void StandInDrive::Load() {
     if (const auto fault = CheckDskLayout(file.bytes)) {
         throw StandInMalformed(file_.Letter(), file_.GivenPath(), *fault);
     }
+    // A drive to be written has libdsk work on a copy beside the file from the start, so that
+    // the file itself is written only by the rename in Finish(); where the copy can't be made,
+    // it reads the file itself and the first change is refused.
     if (use_ == DriveUse::ReadAndWrite) {
         copy_ = file_.CopyBeside(file.bytes, copyError_);
     }
@@ -113,10 +111,6 @@ StandInDrive::~StandInDrive() {
         dsk_close(&dsk_); // a copy that was not put in place goes with copy_
     }
 }
-
-// A drive to be written has libdsk work on a copy beside the file from the start (Load), so
-// that the file itself is written only by the rename in Finish(); where the copy can't be
-// made, it reads the file itself and the first change is refused.
 
 // EDSK first, as most stand-ins are: that spares libdsk's probe through its other formats.
 void StandInDrive::Open(const std::string& path) {

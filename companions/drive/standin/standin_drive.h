@@ -7,12 +7,9 @@
 #include "stand_in_pace.h"
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
-#include <vector>
 
 struct dsk_driver; // libdsk's open image; libdsk itself stays inside this backend
 
