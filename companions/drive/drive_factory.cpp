@@ -73,7 +73,10 @@ std::unique_ptr<Drive> OpenDrive(DriveLetter letter, DriveUse use,
 }
 
 std::optional<std::string> DriveNotice(DriveLetter letter) {
-    if (!StandsIn(letter)) {
+    // Stand-ins and boards lock in the folder; a floppy drive's lock is its device's.
+    const bool locksInTheFolder =
+        StandsIn(letter) || (!HasFloppyDrive(letter) && !FindBoards().empty());
+    if (!locksInTheFolder) {
         return std::nullopt;
     }
     const DriveLockPlace place = DriveLockFolder();

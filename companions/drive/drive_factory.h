@@ -19,6 +19,7 @@
 std::unique_ptr<Drive> OpenDrive(DriveLetter letter, DriveUse use,
                                  std::function<bool()> cancelRequested);
 
-// What the user should know before the drive a letter stands for is opened: for a stand-in,
-// that $XDG_RUNTIME_DIR can't hold its lock, and where the lock goes instead. None otherwise.
+// What the user should know before the drive a letter stands for is opened: for a stand-in or
+// a flux board, that $XDG_RUNTIME_DIR can't hold its lock, and where the lock goes instead.
+// None otherwise.
 std::optional<std::string> DriveNotice(DriveLetter letter);
