@@ -31,7 +31,8 @@ public:
 
     void Failure(const std::string& message);
     // What the user should know of the run's surroundings (a variable passed over, say): with
-    // the failures, where it is seen also when the progress goes to a file or a window.
+    // the failures, on the standard error, where a terminal or a log sees it also when the
+    // progress goes to a file; a run started from the desktop shows its window without it.
     void Notice(const std::string& line);
     void Text(const std::string& text);
 
