@@ -2,15 +2,8 @@
 
 #include "trdos_messages.h"
 
-#include <cstdio>
 
 namespace {
-
-std::string Hex(std::uint8_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value);
-    return text;
-}
 
 std::string Position(int diskSector) {
     return "дорожка " + std::to_string(diskSector / kSectorsPerTrack) + ", сектор " +

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-namespace {
-
 std::string Hex(std::uint8_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", value);
     return text;
 }
+
+namespace {
 
 std::string Listed(std::span<const int> numbers) {
     std::string list;

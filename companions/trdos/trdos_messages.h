@@ -11,6 +11,9 @@
 // consistency checks find is in catalogue_check_messages.h, what SCL files get wrong in
 // scl_messages.h.
 
+// A byte as the messages show it: 0x16.
+std::string Hex(std::uint8_t value);
+
 // The catalogue ended in none of the sectors before the first of `lostSectors` (those of track 0
 // up to 8 that didn't read, ascending).
 std::string CatalogueNotRead(std::span<const int> lostSectors);
