@@ -1,7 +1,7 @@
 #include "earlier_pull.h"
 
 #include "file_replacement.h"
-#include "read_from_start.h"
+#include "read_regular_file.h"
 #include "write_whole.h"
 
 #include "trd_file_messages.h"
@@ -18,70 +18,20 @@ namespace {
 // Far more than the longest list: one line for every sector of the largest image.
 constexpr std::size_t kLargestSidecar = 64 * 1024;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// O_NONBLOCK: opening a FIFO must not wait for a writer; only regular files are read.
-int OpenForReading(const std::string& path) {
-    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-
-std::optional<struct stat> RegularFile(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
-    }
-    return info;
-}
-
-// Exactly `size` bytes from the start, or nothing (errno says why; EIO when the file is
-// shorter).
-std::optional<std::vector<std::uint8_t>> ReadAll(int fd, std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    const ssize_t got = ReadFromStart(fd, bytes);
-    if (got < 0) {
-        return std::nullopt;
-    }
-    if (std::size_t(got) < size) {
-        errno = EIO;
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-std::variant<UnreadSidecar, EarlierPullUnusable> ReadSidecar(const std::string& path, int fd) {
-    const auto info = RegularFile(fd);
-    if (!info) {
-        return EarlierPullUnusable{UnreadListNotAFile(path)};
-    }
-    if (std::size_t(info->st_size) > kLargestSidecar) {
-        return EarlierPullUnusable{UnreadListCorrupt(path, UnreadListTooLong())};
-    }
-    const auto bytes = ReadAll(fd, std::size_t(info->st_size));
-    if (!bytes) {
-        return EarlierPullUnusable{UnreadListNotReadable(path, errno)};
-    }
+std::variant<UnreadSidecar, EarlierPullUnusable>
+ParsedSidecar(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const auto parsed = ParseUnreadSidecar(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (const auto* problem = std::get_if<SidecarTextProblem>(&parsed)) {
         return EarlierPullUnusable{UnreadListCorrupt(path, problem->reason)};
     }
     return std::get<UnreadSidecar>(parsed);
 }
 
+std::size_t SizeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? std::size_t(info.st_size) : 0;
+}
 
 // The list is written under no name and put in place in one step (a temporary name must never
 // be the one that is too long).
@@ -114,35 +64,38 @@ bool EarlierPull::WasRead(int logicalTrack, int sector) const {
 
 EarlierPullLookup FindEarlierPull(const std::string& imagePath) {
     const std::string sidecarPath = UnreadSidecarPath(imagePath);
-    const Descriptor sidecarFile(OpenForReading(sidecarPath));
-    if (sidecarFile.Get() < 0) {
-        if (errno == ENOENT || errno == ENAMETOOLONG) { // a name too long for a list has none
+    const auto list = ReadRegularFile(sidecarPath, kLargestSidecar);
+    if (!list) {
+        switch (errno) {
+        case ENOENT:
+        case ENAMETOOLONG: // a name too long for a list has none
             return NoEarlierPull{};
+        case EINVAL:
+            return EarlierPullUnusable{UnreadListNotAFile(sidecarPath)};
+        case EFBIG:
+            return EarlierPullUnusable{UnreadListCorrupt(sidecarPath, UnreadListTooLong())};
+        default:
+            return EarlierPullUnusable{UnreadListNotReadable(sidecarPath, errno)};
         }
-        return EarlierPullUnusable{UnreadListNotReadable(sidecarPath, errno)};
     }
-    auto sidecar = ReadSidecar(sidecarPath, sidecarFile.Get());
+    auto sidecar = ParsedSidecar(sidecarPath, *list);
     if (auto* unusable = std::get_if<EarlierPullUnusable>(&sidecar)) {
         return std::move(*unusable);
     }
     EarlierPull earlier;
     earlier.unread = std::move(std::get<UnreadSidecar>(sidecar));
 
-    const Descriptor imageFile(OpenForReading(imagePath));
-    if (imageFile.Get() < 0) {
-        return EarlierPullUnusable{EarlierImageNotReadable(imagePath, errno)};
-    }
-    const auto info = RegularFile(imageFile.Get());
-    if (!info) {
+    auto image = ReadRegularFile(imagePath, earlier.unread.imageSize);
+    if (!image && errno == EINVAL) {
         return EarlierPullUnusable{EarlierImageNotAFile(imagePath)};
     }
-    if (std::size_t(info->st_size) != earlier.unread.imageSize) {
-        return EarlierPullUnusable{UnreadListForOtherSize(sidecarPath, earlier.unread.imageSize,
-                                                          imagePath, std::size_t(info->st_size))};
-    }
-    auto image = ReadAll(imageFile.Get(), earlier.unread.imageSize);
-    if (!image) {
+    if (!image && errno != EFBIG) {
         return EarlierPullUnusable{EarlierImageNotReadable(imagePath, errno)};
+    }
+    const std::size_t size = image ? image->size() : SizeOf(imagePath);
+    if (size != earlier.unread.imageSize) {
+        return EarlierPullUnusable{
+            UnreadListForOtherSize(sidecarPath, earlier.unread.imageSize, imagePath, size)};
     }
     if (ImageFingerprint(*image) != earlier.unread.imageFingerprint) {
         return EarlierPullUnusable{UnreadListForOtherImage(sidecarPath, imagePath)};
