@@ -319,14 +319,15 @@ TEST(BoardDeviceWaiting, WithoutTheLineStartsTheMotorForALookAndStopsIt) {
                                         "GET_FLUX_STATUS", "MOTOR 0 0", "DESELECT"}));
 }
 
-// The board's watchdog would stop the motor 10 s after the last command, but looks keep
+// The board's watchdog would stop the motor a while after the last command, but looks keep
 // commands coming: the motor stays off only because each look stops it. And a read after the
-// wait starts it again.
+// wait starts it again. The looks span three watchdog times; one every 50 ms leaves room for a
+// stall of a quarter of a second on a busy machine before the watchdog could go off.
 TEST(BoardDeviceWaiting, FrequentLooksNeverKeepTheMotorTurning) {
-    Bench bench({.watchdog = 300ms});
+    Bench bench({.watchdog = 600ms});
     const auto device = bench.Open();
     device->Read(3, 0, 1);
-    const auto until = std::chrono::steady_clock::now() + 900ms;
+    const auto until = std::chrono::steady_clock::now() + 1800ms;
     while (std::chrono::steady_clock::now() < until) {
         EXPECT_EQ(device->CheckDiskChange(), DiskChange::Unchanged);
         EXPECT_FALSE(bench.emulator.MotorOn());

@@ -5,6 +5,7 @@
 #include "greaseweazle_emulator.h"
 #include "named_rows.h"
 #include "synthetic_flux.h"
+#include "wait_until.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
-#include <thread>
 
 namespace {
 
@@ -301,13 +301,19 @@ TEST(FluxTrouble, AnUnderflowIsWrittenAgain) {
     EXPECT_EQ(std::vector<std::uint64_t>(onDisk.begin(), onDisk.begin() + written.size()), written);
 }
 
+// Whether the board's watchdog has gone off since its commands were last forgotten.
+bool WatchdogFired(const GreaseweazleEmulator& emulator) {
+    const auto commands = emulator.Commands();
+    return std::find(commands.begin(), commands.end(), "WATCHDOG") != commands.end();
+}
+
 // The board turns the drive off after its watchdog's time without a command: the next call
 // turns it on again before it goes on.
 TEST(Watchdog, NeverLeavesTheDriveOffForTheNextCall) {
     Bench bench({.watchdog = milliseconds(200)});
     GreaseweazleBoard board(bench.Node());
     board.Seek(3, 0);
-    std::this_thread::sleep_for(milliseconds(400));
+    ASSERT_TRUE(WaitUntil([&] { return WatchdogFired(bench.emulator); }));
     ASSERT_EQ(bench.emulator.Commands().back(), "WATCHDOG");
     bench.emulator.ForgetCommands();
     EXPECT_EQ(board.ReadFlux({.indexPulses = 2}).indexes.size(), 2u);
@@ -327,7 +333,7 @@ TEST(Watchdog, LeavesARestedDriveOffUntilItMustTurn) {
         board.Rest();
         EXPECT_FALSE(bench.emulator.MotorOn());
         EXPECT_FALSE(bench.emulator.DriveSelected());
-        std::this_thread::sleep_for(milliseconds(400));
+        ASSERT_TRUE(WaitUntil([&] { return WatchdogFired(bench.emulator); }));
         EXPECT_EQ(board.DiskChangeLine(), false);
         board.Seek(4, 0);
         EXPECT_FALSE(bench.emulator.MotorOn());
