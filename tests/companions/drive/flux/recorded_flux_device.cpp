@@ -2,8 +2,6 @@
 
 #include "revolutions.h"
 
-#include <numeric>
-
 RecordedFluxDevice::RecordedFluxDevice(std::uint32_t ticksPerSecond, std::uint64_t turnTicks)
     : ticksPerSecond_(ticksPerSecond), turnTicks_(turnTicks) {}
 
