@@ -179,6 +179,20 @@ TEST(TrackReads, ByTicksEndWhenTheTicksAreUp) {
     EXPECT_LE(flux.indexes.size(), 1u);
 }
 
+// A blank track worn all round: its never-coming transition stays never-coming (swung by this
+// spot's 36 ticks it would wrap round to the turn's start), and the read brings the index
+// pulses and no flux.
+TEST(TrackReads, OfABlankTrackWornAllRoundHoldNoFlux) {
+    Bench bench;
+    bench.emulator.InsertDisk({});
+    bench.emulator.MakeWeak({0, 0}, 0.0, 0.2, 0.5e-6);
+    GreaseweazleBoard board(bench.Node());
+    board.Seek(0, 0);
+    const TrackFlux flux = board.ReadFlux({.indexPulses = 2});
+    EXPECT_EQ(flux.indexes.size(), 2u);
+    EXPECT_TRUE(flux.intervals.empty());
+}
+
 TEST(TrackWrites, PutTheRevolutionOnTheTrackFromTheIndex) {
     Bench bench;
     GreaseweazleBoard board(bench.Node());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -181,6 +182,11 @@ TEST(EmulatedBoard, ClearCommsDropsWhatItWasDoing) {
     EXPECT_EQ(Exchange(port, {0x14, 3, 28}, 3), (Bytes{0x14, 0, 1}));
     const auto commands = emulator.Commands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "CLEAR_COMMS"), 2);
+}
+
+TEST(EmulatedBoard, WearsATrackOnlyWithADiskIn) {
+    GreaseweazleEmulator emulator;
+    EXPECT_THROW(emulator.MakeWeak({0, 0}, 0.0, 0.1, 1e-6), std::logic_error);
 }
 
 TEST(EmulatedBoard, EraseLeavesNoFluxWhereItRan) {
