@@ -3,6 +3,7 @@
 // emulated board, at once (the client and the pseudo-terminal alone) and at a real board's
 // pace (a turn takes 200 ms), where a read of three index pulses waits two to three turns.
 #include "emulated_board_streams.h"
+#include "flux_transitions.h"
 #include "greaseweazle_board.h"
 #include "greaseweazle_emulator.h"
 #include "read_stream.h"
@@ -22,7 +23,7 @@ std::map<TrackPlace, TrackFlux> OneTrack() {
 // What a board sends for READ_FLUX of three index pulses from half a turn before an index.
 std::vector<std::uint8_t> ThreeTurnStream() {
     const TrackFlux revolution = SyntheticRevolution(1, k72MHz);
-    const std::vector<std::uint64_t> transitions = TransitionTimes(revolution);
+    const std::vector<std::uint64_t> transitions = Transitions(revolution);
     const ReadFluxArguments arguments{.ticks = 0, .maxIndex = 3, .linger = 36'000};
     return StreamRead(&transitions, 14'400'000, 7'200'000, arguments, k72MHz).stream;
 }

@@ -11,15 +11,15 @@
 
 namespace {
 
-// Two revolutions of short tracks on both sides, one interval needing carry words.
+// Two revolutions of short tracks (2.25 ms) on both sides, one interval longer than 65 535
+// ticks: written with a carry word.
 ScpImage SmallImage() {
     ScpImage image;
     for (int track : {0, 1, 5}) {
-        TrackFlux flux{40'000'000, {}, {0, 20'000, 40'000}, 40'000};
-        for (std::uint32_t at = 0, step = 0; at + 320 < 40'000; ++step) {
-            const std::uint32_t interval =
-                step == 30 ? 70'000 - 40'000 + 160 : 160 + 80 * (step % 3);
-            if (at + interval > 40'000)
+        TrackFlux flux{40'000'000, {}, {0, 90'000, 180'000}, 180'000};
+        for (std::uint32_t at = 0, step = 0; at + 320 < 180'000; ++step) {
+            const std::uint32_t interval = step == 30 ? 70'000 : 160 + 80 * (step % 3);
+            if (at + interval > 180'000)
                 break;
             flux.intervals.push_back(interval);
             at += interval;

@@ -44,9 +44,10 @@ private:
 };
 
 // Where a transition of a weak spot lands this turn: off by a swing drawn from its time, which
-// differs from turn to turn (splitmix64 of it).
+// differs from turn to turn (splitmix64 of it). A blank track's kForever stays put: swung, it
+// could wrap round to a time near zero.
 std::uint64_t Landed(std::uint64_t transition, std::uint64_t turnTicks, const WeakSpot* weak) {
-    if (weak == nullptr || weak->swing == 0) {
+    if (weak == nullptr || weak->swing == 0 || transition == kForever) {
         return transition;
     }
     const std::uint64_t phase = transition % turnTicks;

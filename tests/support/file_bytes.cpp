@@ -30,3 +30,8 @@ void OverwriteFileBytes(const std::string& path, const std::vector<std::uint8_t>
     if (!written)
         throw std::runtime_error("could not write " + path);
 }
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}

@@ -1,6 +1,7 @@
 #include "fixture_flux.h"
 
 #include "file_bytes.h"
+#include "revolutions.h"
 #include "scp_reader.h"
 
 #include <stdexcept>
@@ -28,10 +29,9 @@ std::map<TrackPlace, TrackFlux> FirstRevolutions(const ScpImage& image) {
         if (!flux || flux->indexes.size() < 2) {
             continue;
         }
-        TrackFlux revolution = *flux;
-        revolution.indexes.resize(2);
-        revolution.duration = revolution.indexes[1];
-        disk[{track / 2, track % 2}] = std::move(revolution);
+        TrackFlux firstTurn = *flux;
+        firstTurn.indexes.resize(2);
+        disk[{track / 2, track % 2}] = WholeRevolutions(firstTurn);
     }
     return disk;
 }

@@ -685,6 +685,8 @@ int GreaseweazleEmulator::HeadCylinder() const {
 
 void GreaseweazleEmulator::MakeWeak(TrackPlace place, double from, double to, double swing) {
     const std::lock_guard lock(mutex_);
+    if (!disk_)
+        throw std::logic_error("no disk in to make weak");
     const auto ticks = [&](double seconds) { return std::uint64_t(seconds * board_.sampleFrequency); };
     disk_->SetWeakSpot(place, {ticks(from), ticks(to), ticks(swing)});
 }

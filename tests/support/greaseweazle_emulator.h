@@ -65,7 +65,8 @@ public:
     // What is on the disk now, one revolution from the index at the board's clock.
     TrackFlux Track(TrackPlace place) const;
     // A worn stretch of a track of the disk in the drive, `from` to `to` seconds past the index,
-    // each transition in it landing up to `swing` seconds off, differently each turn.
+    // each transition in it landing up to `swing` seconds off, differently each turn. Throws
+    // std::logic_error with no disk in.
     void MakeWeak(TrackPlace place, double from, double to, double swing);
 
     // Failures.

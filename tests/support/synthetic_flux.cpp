@@ -1,5 +1,7 @@
 #include "synthetic_flux.h"
 
+#include "flux_transitions.h"
+
 #include <algorithm>
 
 TrackFlux SyntheticRevolution(std::uint64_t seed, std::uint32_t ticksPerSecond, double fill) {
@@ -25,21 +27,13 @@ TrackFlux SyntheticRevolution(std::uint64_t seed, std::uint32_t ticksPerSecond, 
     return flux;
 }
 
-std::vector<std::uint64_t> TransitionTimes(const TrackFlux& flux) {
-    std::vector<std::uint64_t> times;
-    std::uint64_t at = 0;
-    for (const std::uint32_t interval : flux.intervals)
-        times.push_back(at += interval);
-    return times;
-}
-
 std::vector<std::uint64_t> TransitionsInTurn(const TrackFlux& flux, std::size_t index) {
     std::vector<std::uint64_t> turn;
     if (index + 1 >= flux.indexes.size())
         return turn;
     const std::uint64_t from = flux.indexes[index];
     const std::uint64_t to = flux.indexes[index + 1];
-    for (const std::uint64_t at : TransitionTimes(flux)) {
+    for (const std::uint64_t at : Transitions(flux)) {
         if (at > from && at <= to)
             turn.push_back(at - from);
     }

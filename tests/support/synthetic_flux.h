@@ -11,8 +11,5 @@
 // `seed`, at `ticksPerSecond`, filling `fill` of a 200 ms turn from the index.
 TrackFlux SyntheticRevolution(std::uint64_t seed, std::uint32_t ticksPerSecond, double fill = 0.97);
 
-// Each transition's time from the start of the flux.
-std::vector<std::uint64_t> TransitionTimes(const TrackFlux& flux);
-
 // The transitions between index pulse `index` and the next one, as times from the first.
 std::vector<std::uint64_t> TransitionsInTurn(const TrackFlux& flux, std::size_t index);

@@ -68,7 +68,7 @@ bool TerminalProgram::WaitForOutput(const std::string& text, std::chrono::millis
                                     std::size_t from) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (Find(text, from) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !Collect(std::min(left, std::chrono::milliseconds(100)))) {
             return Find(text, from) != std::string::npos;

@@ -1,5 +1,6 @@
 // SCP files as no sound writer makes them: refused in words, or read with what was forgiven
 // named, as the field's tools read them.
+#include "file_bytes.h"
 #include "hand_made_scp.h"
 #include "named_rows.h"
 #include "scp_reader.h"
@@ -30,11 +31,6 @@ std::vector<std::uint8_t> ByteSet(std::vector<std::uint8_t> bytes, std::size_t a
 std::vector<std::uint8_t> WordSet(std::vector<std::uint8_t> bytes, std::size_t at,
                                   std::uint32_t value) {
     PutLe32(bytes, at, value);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
-    bytes.resize(size);
     return bytes;
 }
 

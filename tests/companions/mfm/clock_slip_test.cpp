@@ -10,18 +10,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <stdexcept>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-const SectorSighting& Sighting(const MfmTrackReading& reading, int revolution, int sector) {
-    for (const SectorSighting& sighting : reading.sectors)
-        if (sighting.revolution == revolution && sighting.id.sector == sector)
-            return sighting;
-    throw std::runtime_error("no such sighting");
-}
 
 // Track 37 of the image as our encoder writes it at a board's 72 MHz, FORMAT's gaps.
 TrackFlux Encoded72MHz() {

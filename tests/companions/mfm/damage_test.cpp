@@ -11,7 +11,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <stdexcept>
 
 namespace {
 
@@ -67,13 +66,6 @@ std::vector<Seen> AllGoodBut(int revolutions, const std::vector<Seen>& bad) {
                                                 : Seen{revolution, sector, Outcome::Good});
         }
     return seen;
-}
-
-const SectorSighting& Sighting(const MfmTrackReading& reading, int revolution, int sector) {
-    for (const SectorSighting& sighting : reading.sectors)
-        if (sighting.revolution == revolution && sighting.id.sector == sector)
-            return sighting;
-    throw std::runtime_error("no such sighting");
 }
 
 RecordCells DataField(const MfmTrackReading& clean, int revolution, int sector) {

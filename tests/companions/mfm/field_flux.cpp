@@ -4,6 +4,7 @@
 #include "fixture_flux.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -33,4 +34,11 @@ MfmSectorId TrdosId(int track, int sector) {
 
 RecordCells DataFieldOf(const SectorSighting& sighting, const TrackFlux& capture) {
     return {sighting.dataTicks, double(capture.ticksPerSecond) / (2.0 * kDataRate)};
+}
+
+const SectorSighting& Sighting(const MfmTrackReading& reading, int revolution, int sector) {
+    for (const SectorSighting& sighting : reading.sectors)
+        if (sighting.revolution == revolution && sighting.id.sector == sector)
+            return sighting;
+    throw std::runtime_error("no such sighting");
 }

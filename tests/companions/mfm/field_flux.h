@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flux_damage.h"
+#include "mfm_decoder.h"
 #include "sector_record.h"
 #include "sector_sighting.h"
 #include "track_flux.h"
@@ -23,6 +24,10 @@ std::vector<std::uint8_t> ImageSector(int track, int sector);
 
 // The ID TR-DOS gives a sector: C = the cylinder, H = 0 on both sides, N = 1.
 MfmSectorId TrdosId(int track, int sector);
+
+// A reading's sighting of sector `sector` in revolution `revolution`; throws
+// std::runtime_error if it holds none.
+const SectorSighting& Sighting(const MfmTrackReading& reading, int revolution, int sector);
 
 // Where a sighting's data field lies in the capture it was seen in, for flux_damage.
 RecordCells DataFieldOf(const SectorSighting& sighting, const TrackFlux& capture);

@@ -1,6 +1,7 @@
 // Our encoder against the tracks the field's own encoders wrote of the same image: Greaseweazle's
 // cell for cell, FluxEngine's too but where its encoder breaks the clock rule.
 #include "field_flux.h"
+#include "flux_transitions.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
 
@@ -27,9 +28,7 @@ std::set<std::int64_t> CellsFromFirstId(const TrackFlux& flux) {
     const MfmTrackReading reading = DecodeMfm(flux, 250'000);
     const auto anchor = std::int64_t(reading.sectors.at(0).idTicks / kCellTicks);
     std::set<std::int64_t> cells;
-    std::uint64_t at = 0;
-    for (std::uint32_t interval : flux.intervals) {
-        at += interval;
+    for (const std::uint64_t at : Transitions(flux)) {
         if (at < flux.indexes.at(1))
             cells.insert(std::int64_t(at / kCellTicks) - anchor);
     }

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 
 namespace {
 
@@ -29,13 +28,6 @@ TrackFlux Ours72MHz(int track) {
         records.push_back({TrdosId(track, sector), DataMark::Normal, ImageSector(track, sector)});
     const MfmTrackLayout layout{.gapAfterIndex = 10, .gapAfterId = 22, .gapAfterData = 60};
     return std::get<TrackFlux>(EncodeMfm(records, layout, {kDataRate, 200ms, 72'000'000}));
-}
-
-const SectorSighting& Sighting(const MfmTrackReading& reading, int revolution, int sector) {
-    for (const SectorSighting& sighting : reading.sectors)
-        if (sighting.revolution == revolution && sighting.id.sector == sector)
-            return sighting;
-    throw std::runtime_error("no such sighting");
 }
 
 // Damage to a capture, placed by where the undamaged capture's records lie.

@@ -21,12 +21,6 @@ inline QPushButton* Button(const ProgressWindow& w) { return PartOf<QPushButton>
 inline QPushButton* BoxButton(const ProgressWindow& w) {
     return PartOf<QPushButton>(w, "boxButton");
 }
-inline QPushButton* SameDiskButton(const ProgressWindow& w) {
-    return PartOf<QPushButton>(w, "sameDiskButton");
-}
-inline QPushButton* DetailButton(const ProgressWindow& w) {
-    return PartOf<QPushButton>(w, "detailButton");
-}
 inline TrackMap* Map(const ProgressWindow& w) { return PartOf<TrackMap>(w, "trackMap"); }
 inline QProgressBar* Progress(const ProgressWindow& w) {
     return PartOf<QProgressBar>(w, "progress");
@@ -40,7 +34,6 @@ inline QPlainTextEdit* Summary(const ProgressWindow& w) {
     return PartOf<QPlainTextEdit>(w, "summary");
 }
 inline QLabel* Result(const ProgressWindow& w) { return PartOf<QLabel>(w, "verdict"); }
-inline QLabel* Damage(const ProgressWindow& w) { return PartOf<QLabel>(w, "damage"); }
 inline QListWidget* BoxRecord(const ProgressWindow& w) {
     return PartOf<QListWidget>(w, "boxRecord");
 }

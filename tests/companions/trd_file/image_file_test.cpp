@@ -14,11 +14,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
-    bytes.resize(size);
-    return bytes;
-}
-
 // A disk whose first file is called SINCLAIR: its first eight bytes are an SCL's signature.
 const DiskFiles kSinclairDisk{
     .files = {{.name = "SINCLAIR", .type = 'B', .param1 = 300, .param2 = 280, .sectors = 2},

@@ -1,6 +1,7 @@
 // SCL images: reading and refusing them, laying them out as a fresh TR-DOS disk, and back.
 #include "catalogue.h"
 #include "disk_files.h"
+#include "file_bytes.h"
 #include "file_contents.h"
 #include "named_rows.h"
 #include "scl_defects.h"
@@ -71,11 +72,6 @@ TEST(SclReading, TheSignatureTellsAnSclFromATrd) {
 
 std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> bytes, std::size_t at, int by) {
     bytes.at(at) = std::uint8_t(bytes.at(at) + by);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
-    bytes.resize(size);
     return bytes;
 }
 

@@ -264,17 +264,18 @@ TEST(FluxBoard, ASecondPassReadsOnlyTheWornTracksAgain) {
 }
 
 // Where a byte of a data field of a track in TR-DOS FORMAT's layout passes the head, in
-// seconds from the index: 32 µs a byte at 250 kbit/s.
-double DataByteAt(int slot, int byte) { return (22 + 378 * slot + 60 + byte) * 32e-6; }
+// seconds from the index: 32 µs a byte at 250 kbit/s. A slot's ID begins 22 bytes on (10 of gap,
+// 12 zeros) and its data 48 bytes past that (10 of ID, 22 of gap, 12 zeros, the syncs and mark).
+double DataByteAt(int slot, int byte) { return (22 + 378 * slot + 48 + byte) * 32e-6; }
 
 // A pull into folder/disk.trd of a board's disk of this image, worn in sector 10 of cylinder 20,
-// side 0, from its data byte 100 to `lastByte`: its flux there swings by up to `swing` seconds
+// side 0, from its data byte 112 to `lastByte`: its flux there swings by up to `swing` seconds
 // every turn.
 ProgramResult PullWithAWornSector(const std::vector<std::uint8_t>& image, int lastByte,
                                   double swing, const ScratchFolder& folder) {
     GreaseweazleEmulator board;
     board.InsertDisk(DiskOfImage(image));
-    board.MakeWeak({20, 0}, DataByteAt(3, 100), DataByteAt(3, lastByte), swing);
+    board.MakeWeak({20, 0}, DataByteAt(3, 112), DataByteAt(3, lastByte), swing);
     return RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("disk.trd")},
                       {{"TRDOS_DRIVE_A", board.Path()}});
 }
@@ -285,7 +286,7 @@ ProgramResult PullWithAWornSector(const std::vector<std::uint8_t>& image, int la
 TEST(FluxBoard, AWornSectorIsPutTogetherFromSeveralRevolutions) {
     const auto image = TestImage(kDefaultGeometry, 0x16, 17);
     ScratchFolder folder;
-    const ProgramResult run = PullWithAWornSector(image, 104, 1.3e-6, folder);
+    const ProgramResult run = PullWithAWornSector(image, 116, 1.3e-6, folder);
 
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(ReadFileBytes(folder.Path("disk.trd")), image);
@@ -300,7 +301,7 @@ TEST(FluxBoard, AWornSectorIsPutTogetherFromSeveralRevolutions) {
 TEST(FluxBoard, AWeakSectorIsSaidAndItsLikeliestBytesKept) {
     const auto image = TestImage(kDefaultGeometry, 0x16, 17);
     ScratchFolder folder;
-    const ProgramResult run = PullWithAWornSector(image, 110, 2.0e-6, folder);
+    const ProgramResult run = PullWithAWornSector(image, 122, 2.0e-6, folder);
 
     ASSERT_EQ(run.exitCode, 4) << run.out << run.err;
     EXPECT_TRUE(Says(run, "сектор 10, смещение в образе 0x28900: ошибка CRC данных, слабый сектор"))

@@ -21,11 +21,6 @@ std::vector<std::uint8_t> SinclairTrd(std::uint8_t type) {
          .diskType = type});
 }
 
-std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size) {
-    bytes.resize(size);
-    return bytes;
-}
-
 struct AsItIsCase {
     const char* name;
     std::vector<std::uint8_t> trd;

@@ -125,8 +125,7 @@ TEST(DamagedFlux, ASectorWithoutItsDataMarkIsNotFound) {
     EXPECT_EQ(pulled.summary.unreadable[0].status, SectorStatus::NotFound);
 }
 
-std::vector<std::uint8_t> Pushed(FluxDrive& drive, const std::vector<std::uint8_t>& image,
-                                 HeadConvention head) {
+void Push(FluxDrive& drive, const std::vector<std::uint8_t>& image, HeadConvention head) {
     ScratchFolder folder;
     WriteFileBytes(folder.Path("disk.trd"), image);
     const TrdImageFile trd(folder.Path("disk.trd"));
@@ -134,7 +133,6 @@ std::vector<std::uint8_t> Pushed(FluxDrive& drive, const std::vector<std::uint8_
     const PushSummary summary = PushImage(drive, trd, {head, DataRate::Kbps250}, observer,
                                           kNeverCancel);
     EXPECT_FALSE(summary.failedTrack.has_value());
-    return image;
 }
 
 // A blank disk written and read back: the image comes back, and each track is as TR-DOS
@@ -146,7 +144,7 @@ TEST(WrittenFlux, ReadsBackAsTheImageInFormatsLayout) {
         auto device = std::make_unique<RecordedFluxDevice>(72'000'000, 14'400'000);
         RecordedFluxDevice& disk = *device;
         FluxDrive drive(std::move(device));
-        Pushed(drive, image, head);
+        Push(drive, image, head);
         EXPECT_EQ(disk.writes, 160);
 
         const MfmTrackReading side1 = DecodeMfm(*disk.Track(41, 1), 250'000);
@@ -175,7 +173,7 @@ TEST(WrittenFlux, AWriteProtectedDiskIsNeverWritten) {
     device->writeProtected = true;
     RecordedFluxDevice& disk = *device;
     FluxDrive drive(std::move(device));
-    EXPECT_THROW(Pushed(drive, TestImage(kDefaultGeometry, 0x16, 5), HeadConvention::TrDos),
+    EXPECT_THROW(Push(drive, TestImage(kDefaultGeometry, 0x16, 5), HeadConvention::TrDos),
                  CopyFailure);
     EXPECT_EQ(disk.writes, 0);
 }

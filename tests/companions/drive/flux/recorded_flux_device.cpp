@@ -1,8 +1,7 @@
 #include "recorded_flux_device.h"
 
+#include "flux_transitions.h"
 #include "revolutions.h"
-
-#include <numeric>
 
 RecordedFluxDevice::RecordedFluxDevice(std::uint32_t ticksPerSecond, std::uint64_t turnTicks)
     : ticksPerSecond_(ticksPerSecond), turnTicks_(turnTicks) {}
@@ -45,9 +44,7 @@ TrackFlux RecordedFluxDevice::Capture(int cylinder, int side, std::uint64_t leng
     }
     // The recorded transitions, turn after turn, from where the disk was.
     std::vector<std::uint64_t> times;
-    std::uint64_t at = 0;
-    for (const std::uint32_t interval : track->intervals) {
-        at += interval;
+    for (const std::uint64_t at : Transitions(*track)) {
         if (at < turnTicks_) {
             times.push_back(at);
         }

@@ -2,6 +2,7 @@
 // writes, its turn, the lock that keeps a second program off the board, and how it watches for
 // the next disk of a box with the motor off, with the disk-change line and without it.
 #include "board_flux_device.h"
+#include "flux_transitions.h"
 #include "greaseweazle_emulator.h"
 #include "named_rows.h"
 #include "scratch_folder.h"
@@ -66,7 +67,7 @@ TEST_P(BoardDeviceReads, GiveTheWholeRevolutionsAskedForAndThePartBefore) {
     const TrackFlux flux = device->Read(row.place.cylinder, row.place.head, row.revolutions);
     EXPECT_EQ(flux.ticksPerSecond, kClock);
     ASSERT_EQ(flux.indexes.size(), std::size_t(row.revolutions) + 1);
-    const auto track = TransitionTimes(bench.emulator.Track(row.place));
+    const auto track = Transitions(bench.emulator.Track(row.place));
     for (int turn = 0; turn < row.revolutions; ++turn)
         EXPECT_EQ(TransitionsInTurn(flux, std::size_t(turn)), track) << turn;
     EXPECT_EQ(bench.emulator.HeadCylinder(), row.place.cylinder);
@@ -92,14 +93,14 @@ TEST(BoardDeviceWrites, PutTheRevolutionOnTheTrackUpToTheIndexAndReadBack) {
     EXPECT_EQ(bench.emulator.Commands(),
               (std::vector<std::string>{"SEEK 4", "HEAD 1", "GET_PIN 28", "WRITE_FLUX 1 1",
                                         "GET_FLUX_STATUS"}));
-    std::vector<std::uint64_t> upToTheIndex = TransitionTimes(revolution);
+    std::vector<std::uint64_t> upToTheIndex = Transitions(revolution);
     std::erase_if(upToTheIndex, [&](std::uint64_t at) { return at >= turn; });
-    EXPECT_EQ(TransitionTimes(bench.emulator.Track({4, 1})), upToTheIndex);
+    EXPECT_EQ(Transitions(bench.emulator.Track({4, 1})), upToTheIndex);
     const TrackFlux readBack = device->Read(4, 1, 2);
     EXPECT_EQ(TransitionsInTurn(readBack, 0), upToTheIndex);
     EXPECT_EQ(TransitionsInTurn(readBack, 1), upToTheIndex);
     // The other side of the cylinder is as it was.
-    EXPECT_EQ(TransitionTimes(bench.emulator.Track({4, 0})), TransitionTimes(Disk(1).at({4, 0})));
+    EXPECT_EQ(Transitions(bench.emulator.Track({4, 0})), Transitions(Disk(1).at({4, 0})));
 }
 
 TEST(BoardDeviceWriteProtection, IsTheLineAndRefusesTheWrite) {
@@ -117,7 +118,7 @@ TEST(BoardDeviceWriteProtection, IsTheLineAndRefusesTheWrite) {
                       ": диск защищён от записи. Снимите защиту и повторите.");
     }
     EXPECT_FALSE(Has(bench.emulator.Commands(), "WRITE_FLUX 1 1"));
-    EXPECT_EQ(TransitionTimes(bench.emulator.Track({2, 0})), TransitionTimes(Disk(1).at({2, 0})));
+    EXPECT_EQ(Transitions(bench.emulator.Track({2, 0})), Transitions(Disk(1).at({2, 0})));
 }
 
 // What the user does with the drive before a look.
@@ -195,7 +196,7 @@ TEST_P(BoardDeviceDiskChanges, AreSeenLookByLook) {
     }
     if (row.looks.back().says != DiskChange::NoDisk) {
         EXPECT_EQ(TransitionsInTurn(device.Read(1, 0, 1), 0),
-                  TransitionTimes(bench.emulator.Track({1, 0})));
+                  Transitions(bench.emulator.Track({1, 0})));
     }
 }
 
@@ -319,14 +320,15 @@ TEST(BoardDeviceWaiting, WithoutTheLineStartsTheMotorForALookAndStopsIt) {
                                         "GET_FLUX_STATUS", "MOTOR 0 0", "DESELECT"}));
 }
 
-// The board's watchdog would stop the motor 10 s after the last command, but looks keep
+// The board's watchdog would stop the motor a while after the last command, but looks keep
 // commands coming: the motor stays off only because each look stops it. And a read after the
-// wait starts it again.
+// wait starts it again. The looks span three watchdog times; one every 50 ms leaves room for a
+// stall of a quarter of a second on a busy machine before the watchdog could go off.
 TEST(BoardDeviceWaiting, FrequentLooksNeverKeepTheMotorTurning) {
-    Bench bench({.watchdog = 300ms});
+    Bench bench({.watchdog = 600ms});
     const auto device = bench.Open();
     device->Read(3, 0, 1);
-    const auto until = std::chrono::steady_clock::now() + 900ms;
+    const auto until = std::chrono::steady_clock::now() + 1800ms;
     while (std::chrono::steady_clock::now() < until) {
         EXPECT_EQ(device->CheckDiskChange(), DiskChange::Unchanged);
         EXPECT_FALSE(bench.emulator.MotorOn());
@@ -337,7 +339,7 @@ TEST(BoardDeviceWaiting, FrequentLooksNeverKeepTheMotorTurning) {
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "MOTOR 0 1"), 0);
     bench.emulator.ForgetCommands();
     EXPECT_EQ(TransitionsInTurn(device->Read(3, 0, 1), 0),
-              TransitionTimes(bench.emulator.Track({3, 0})));
+              Transitions(bench.emulator.Track({3, 0})));
     EXPECT_EQ(bench.emulator.Commands(),
               (std::vector<std::string>{"SELECT 0", "SEEK 3", "HEAD 0", "MOTOR 0 1",
                                         "READ_FLUX ticks=0 index=2", "GET_FLUX_STATUS"}));
@@ -407,8 +409,7 @@ TEST_P(BoardDeviceSecondProgram, IsRefusedBeforeItTouchesTheBoard) {
     }
     const auto commands = bench.emulator.Commands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "CLEAR_COMMS"), 1);
-    EXPECT_EQ(TransitionsInTurn(first.Read(1, 1, 1), 0),
-              TransitionTimes(bench.emulator.Track({1, 1})));
+    EXPECT_EQ(TransitionsInTurn(first.Read(1, 1, 1), 0), Transitions(bench.emulator.Track({1, 1})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, BoardDeviceSecondProgram,
@@ -420,8 +421,7 @@ TEST(BoardDeviceSecondProgram, HasTheBoardOnceTheFirstLetsGo) {
     Bench bench;
     bench.Open().reset();
     const auto next = bench.Open();
-    EXPECT_EQ(TransitionsInTurn(next->Read(0, 0, 1), 0),
-              TransitionTimes(bench.emulator.Track({0, 0})));
+    EXPECT_EQ(TransitionsInTurn(next->Read(0, 0, 1), 0), Transitions(bench.emulator.Track({0, 0})));
 }
 
 struct NodeRow {
@@ -501,7 +501,7 @@ TEST(BoardDeviceRecalibration, TakesTheHeadThroughCylinderZero) {
     EXPECT_EQ(bench.emulator.HeadCylinder(), 0);
     EXPECT_EQ(bench.emulator.Commands(), (std::vector<std::string>{"SEEK 0", "HEAD 1"}));
     EXPECT_EQ(TransitionsInTurn(device->Read(4, 1, 1), 0),
-              TransitionTimes(bench.emulator.Track({4, 1})));
+              Transitions(bench.emulator.Track({4, 1})));
     EXPECT_EQ(bench.emulator.HeadCylinder(), 4);
 
     device->Read(0, 0, 1);

@@ -1,10 +1,12 @@
 // The board's client against the emulated board: what it sends in which order, the flux it
 // reads and writes, and how it ends a copy on each failure the board or its drive can give.
 #include "board_info.h"
+#include "flux_transitions.h"
 #include "greaseweazle_board.h"
 #include "greaseweazle_emulator.h"
 #include "named_rows.h"
 #include "synthetic_flux.h"
+#include "wait_until.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
-#include <thread>
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_P(TrackReads, GiveTheTrackUnderTheHead) {
         const TrackFlux flux = board.ReadFlux({.indexPulses = 3});
         ASSERT_EQ(flux.indexes.size(), 3u);
         EXPECT_EQ(flux.ticksPerSecond, 72'000'000u);
-        const auto expected = TransitionTimes(bench.emulator.Track(place));
+        const auto expected = Transitions(bench.emulator.Track(place));
         EXPECT_EQ(TransitionsInTurn(flux, 0), expected);
         EXPECT_EQ(TransitionsInTurn(flux, 1), expected);
         EXPECT_EQ(bench.emulator.HeadCylinder(), place.cylinder);
@@ -178,14 +179,28 @@ TEST(TrackReads, ByTicksEndWhenTheTicksAreUp) {
     EXPECT_LE(flux.indexes.size(), 1u);
 }
 
+// A blank track worn all round: its never-coming transition stays never-coming (swung by this
+// spot's 36 ticks it would wrap round to the turn's start), and the read brings the index
+// pulses and no flux.
+TEST(TrackReads, OfABlankTrackWornAllRoundHoldNoFlux) {
+    Bench bench;
+    bench.emulator.InsertDisk({});
+    bench.emulator.MakeWeak({0, 0}, 0.0, 0.2, 0.5e-6);
+    GreaseweazleBoard board(bench.Node());
+    board.Seek(0, 0);
+    const TrackFlux flux = board.ReadFlux({.indexPulses = 2});
+    EXPECT_EQ(flux.indexes.size(), 2u);
+    EXPECT_TRUE(flux.intervals.empty());
+}
+
 TEST(TrackWrites, PutTheRevolutionOnTheTrackFromTheIndex) {
     Bench bench;
     GreaseweazleBoard board(bench.Node());
     const TrackFlux revolution = SyntheticRevolution(1234, 72'000'000);
     board.Seek(33, 1);
     board.WriteRevolution(revolution);
-    const auto written = TransitionTimes(revolution);
-    const auto onDisk = TransitionTimes(bench.emulator.Track({33, 1}));
+    const auto written = Transitions(revolution);
+    const auto onDisk = Transitions(bench.emulator.Track({33, 1}));
     ASSERT_GE(onDisk.size(), written.size());
     EXPECT_EQ(std::vector<std::uint64_t>(onDisk.begin(), onDisk.begin() + written.size()), written);
     // The verify read finds it from the index on.
@@ -194,8 +209,7 @@ TEST(TrackWrites, PutTheRevolutionOnTheTrackFromTheIndex) {
     ASSERT_GE(turn.size(), written.size());
     EXPECT_EQ(std::vector<std::uint64_t>(turn.begin(), turn.begin() + written.size()), written);
     // The tracks beside it are as they were.
-    EXPECT_EQ(TransitionTimes(bench.emulator.Track({33, 0})),
-              TransitionTimes(SyntheticDisk().at({33, 0})));
+    EXPECT_EQ(Transitions(bench.emulator.Track({33, 0})), Transitions(SyntheticDisk().at({33, 0})));
 }
 
 // A board whose clock is not the usual 72 MHz: the flux comes at its clock, and what is written
@@ -209,7 +223,7 @@ TEST(SampleClock, IsTheBoardsOwn) {
     EXPECT_EQ(flux.ticksPerSecond, 24'000'000u);
     EXPECT_NEAR(double(flux.indexes[1] - flux.indexes[0]), 4'800'000.0, 1.0); // 200 ms
     // The disk was given at 72 MHz: every transition a third as many ticks from the index.
-    const auto given = TransitionTimes(SyntheticDisk().at({20, 0}));
+    const auto given = Transitions(SyntheticDisk().at({20, 0}));
     const auto read = TransitionsInTurn(flux, 0);
     ASSERT_EQ(read.size(), given.size());
     for (std::size_t i = 0; i < read.size(); ++i)
@@ -217,8 +231,8 @@ TEST(SampleClock, IsTheBoardsOwn) {
 
     const TrackFlux revolution = SyntheticRevolution(5, 72'000'000);
     board.WriteRevolution(revolution);
-    const auto written = TransitionTimes(revolution);
-    const auto onDisk = TransitionTimes(bench.emulator.Track({20, 0}));
+    const auto written = Transitions(revolution);
+    const auto onDisk = Transitions(bench.emulator.Track({20, 0}));
     ASSERT_GE(onDisk.size(), written.size());
     for (std::size_t i = 0; i < written.size(); ++i)
         ASSERT_NEAR(double(onDisk[i]), written[i] / 3.0, 0.5) << i;
@@ -230,7 +244,7 @@ TEST(WriteProtection, IsRefusedBeforeAnythingIsWritten) {
     GreaseweazleBoard board(bench.Node());
     EXPECT_TRUE(board.IsWriteProtected());
     board.Seek(4, 0);
-    const auto before = TransitionTimes(bench.emulator.Track({4, 0}));
+    const auto before = Transitions(bench.emulator.Track({4, 0}));
     try {
         board.WriteRevolution(SyntheticRevolution(8, 72'000'000));
         FAIL() << "written";
@@ -241,7 +255,7 @@ TEST(WriteProtection, IsRefusedBeforeAnythingIsWritten) {
     }
     const auto commands = bench.CommandsAfterOpening();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "WRITE_FLUX 1 1"), 0);
-    EXPECT_EQ(TransitionTimes(bench.emulator.Track({4, 0})), before);
+    EXPECT_EQ(Transitions(bench.emulator.Track({4, 0})), before);
 }
 
 TEST(WriteProtection, ALineSaysOtherwise) {
@@ -296,9 +310,15 @@ TEST(FluxTrouble, AnUnderflowIsWrittenAgain) {
     board.WriteRevolution(revolution);
     const auto commands = bench.CommandsAfterOpening();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "WRITE_FLUX 1 1"), 3);
-    const auto written = TransitionTimes(revolution);
-    const auto onDisk = TransitionTimes(bench.emulator.Track({9, 0}));
+    const auto written = Transitions(revolution);
+    const auto onDisk = Transitions(bench.emulator.Track({9, 0}));
     EXPECT_EQ(std::vector<std::uint64_t>(onDisk.begin(), onDisk.begin() + written.size()), written);
+}
+
+// Whether the board's watchdog has gone off since its commands were last forgotten.
+bool WatchdogFired(const GreaseweazleEmulator& emulator) {
+    const auto commands = emulator.Commands();
+    return std::find(commands.begin(), commands.end(), "WATCHDOG") != commands.end();
 }
 
 // The board turns the drive off after its watchdog's time without a command: the next call
@@ -307,7 +327,7 @@ TEST(Watchdog, NeverLeavesTheDriveOffForTheNextCall) {
     Bench bench({.watchdog = milliseconds(200)});
     GreaseweazleBoard board(bench.Node());
     board.Seek(3, 0);
-    std::this_thread::sleep_for(milliseconds(400));
+    ASSERT_TRUE(WaitUntil([&] { return WatchdogFired(bench.emulator); }));
     ASSERT_EQ(bench.emulator.Commands().back(), "WATCHDOG");
     bench.emulator.ForgetCommands();
     EXPECT_EQ(board.ReadFlux({.indexPulses = 2}).indexes.size(), 2u);
@@ -327,7 +347,7 @@ TEST(Watchdog, LeavesARestedDriveOffUntilItMustTurn) {
         board.Rest();
         EXPECT_FALSE(bench.emulator.MotorOn());
         EXPECT_FALSE(bench.emulator.DriveSelected());
-        std::this_thread::sleep_for(milliseconds(400));
+        ASSERT_TRUE(WaitUntil([&] { return WatchdogFired(bench.emulator); }));
         EXPECT_EQ(board.DiskChangeLine(), false);
         board.Seek(4, 0);
         EXPECT_FALSE(bench.emulator.MotorOn());
@@ -513,7 +533,7 @@ TEST(Cancel, DuringAReadLeavesTheBoardReset) {
     GreaseweazleBoard next(bench.Node());
     next.Seek(5, 0);
     EXPECT_EQ(TransitionsInTurn(next.ReadFlux({.indexPulses = 2}), 0),
-              TransitionTimes(bench.emulator.Track({5, 0})));
+              Transitions(bench.emulator.Track({5, 0})));
 }
 
 } // namespace

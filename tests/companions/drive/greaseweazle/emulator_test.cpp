@@ -1,5 +1,6 @@
 // The emulated board byte for byte, as the firmware answers: the client's tests are worth what
 // the board they talk to is.
+#include "flux_transitions.h"
 #include "greaseweazle_emulator.h"
 #include "named_rows.h"
 #include "serial_port.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -182,6 +184,11 @@ TEST(EmulatedBoard, ClearCommsDropsWhatItWasDoing) {
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "CLEAR_COMMS"), 2);
 }
 
+TEST(EmulatedBoard, WearsATrackOnlyWithADiskIn) {
+    GreaseweazleEmulator emulator;
+    EXPECT_THROW(emulator.MakeWeak({0, 0}, 0.0, 0.1, 1e-6), std::logic_error);
+}
+
 TEST(EmulatedBoard, EraseLeavesNoFluxWhereItRan) {
     GreaseweazleEmulator emulator;
     emulator.InsertDisk({{{0, 0}, SyntheticRevolution(1, 72'000'000)}});
@@ -199,7 +206,7 @@ TEST(EmulatedBoard, EraseLeavesNoFluxWhereItRan) {
 TEST(EmulatedBoard, AWriteEndsAtTheIndexOnlyWhenToldTo) {
     const TrackFlux revolution = SyntheticRevolution(9, 72'000'000, 1.1);
     const std::uint64_t turn = revolution.indexes.back();
-    const auto written = TransitionTimes(revolution);
+    const auto written = Transitions(revolution);
     for (const std::uint8_t endAtIndex : {1, 0}) {
         GreaseweazleEmulator emulator;
         emulator.InsertDisk({});
@@ -219,7 +226,7 @@ TEST(EmulatedBoard, AWriteEndsAtTheIndexOnlyWhenToldTo) {
                 expected.push_back(at % turn);
         }
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(TransitionTimes(emulator.Track({0, 0})), expected) << int(endAtIndex);
+        EXPECT_EQ(Transitions(emulator.Track({0, 0})), expected) << int(endAtIndex);
     }
 }
 
