@@ -1,9 +1,9 @@
 #include "flux_drive.h"
 
 #include "flux_drive_messages.h"
+#include "format_headers.h"
 #include "mfm_encoder.h"
 #include "read_regular_file.h"
-#include "track_layout.h"
 #include "track_sectors.h"
 #include "turn_of_a_capture.h"
 
@@ -31,14 +31,6 @@ constexpr int kGapPastTheIndex = 10;
 constexpr std::chrono::milliseconds kFastestOf300Rpm{183};
 
 std::uint32_t DataBitsPerSecond(DataRate rate) { return std::uint32_t(KbitPerSecond(rate)) * 1000; }
-
-std::vector<SectorId> TrDosHeaders(int cylinder, int headByte) {
-    std::vector<SectorId> headers;
-    for (int sector : PhysicalSectorOrder(kFormatInterleave)) {
-        headers.push_back({cylinder, headByte, sector});
-    }
-    return headers;
-}
 
 } // namespace
 
@@ -188,7 +180,7 @@ FluxDrive::WriteTrack(const TrackAddress& address, DataRate rate,
     } else {
         // Flux rewrites the whole track: its sectors get FORMAT's layout.
         FormatPending();
-        headers = TrDosHeaders(address.idCylinder, address.idHead);
+        headers = FormatHeaders(address.idCylinder, address.idHead);
     }
     WriteRevolution(address.physicalCylinder, address.side, rate, headers, data);
     std::array<SectorStatus, kSectorsPerTrack> written{};
