@@ -11,12 +11,13 @@ std::uint64_t TimeAfterTheLastTransition(const TrackFlux& flux) {
     return flux.duration > transitions ? flux.duration - transitions : 0;
 }
 
-// Exact for captures far longer than any read (hours at 72 MHz).
-std::uint64_t Converted(std::uint64_t ticks, std::uint32_t from, std::uint32_t to) {
-    return (ticks * to + from / 2) / from;
-}
-
 } // namespace
+
+std::uint64_t Rescaled(std::uint64_t ticks, std::uint32_t from, std::uint32_t to) {
+    const std::uint64_t whole = ticks / from;
+    const std::uint64_t rest = ticks % from;
+    return whole * to + (rest * to + from / 2) / from;
+}
 
 TrackFlux WholeRevolutions(const TrackFlux& capture) {
     TrackFlux whole;
@@ -69,7 +70,7 @@ TrackFlux AtSampleClock(const TrackFlux& flux, std::uint32_t ticksPerSecond) {
     TrackFlux converted;
     converted.ticksPerSecond = ticksPerSecond;
     const auto convert = [&](std::uint64_t ticks) {
-        return Converted(ticks, flux.ticksPerSecond, ticksPerSecond);
+        return Rescaled(ticks, flux.ticksPerSecond, ticksPerSecond);
     };
     std::uint64_t at = 0;
     std::uint64_t previous = 0;

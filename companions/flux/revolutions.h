@@ -16,6 +16,10 @@ void AppendRevolutions(TrackFlux& kept, const TrackFlux& more);
 // A flux with no second index is taken whole.
 TrackFlux UpToTheIndex(const TrackFlux& written);
 
+// Ticks of a clock of `from` Hz as ticks of one of `to` Hz, rounded half up, without
+// overflowing 64 bits however long the time.
+std::uint64_t Rescaled(std::uint64_t ticks, std::uint32_t from, std::uint32_t to);
+
 // The same flux counted by another sample clock: every transition, index and the end at its
 // own time converted and rounded, so the rounding never adds up over a capture.
 TrackFlux AtSampleClock(const TrackFlux& flux, std::uint32_t ticksPerSecond);
