@@ -1,6 +1,7 @@
 #include "scp_track_writer.h"
 
 #include "revolutions.h"
+#include "scp_image.h"
 #include "scp_layout.h"
 
 #include <algorithm>

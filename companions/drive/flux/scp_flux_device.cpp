@@ -19,7 +19,7 @@ constexpr std::chrono::nanoseconds kTurnAt360Rpm{166'666'667};
 // A blank track turns all the same: its index passes once a revolution.
 TrackFlux Blank(int revolutions, std::uint64_t turn) {
     TrackFlux blank;
-    blank.ticksPerSecond = ScpFluxDevice::kScpTicksPerSecond;
+    blank.ticksPerSecond = kScpTicksPerSecond;
     for (int index = 0; index <= revolutions; ++index) {
         blank.indexes.push_back(std::uint64_t(index) * turn);
     }
