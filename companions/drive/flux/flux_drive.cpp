@@ -47,7 +47,7 @@ FluxDrive::Capture& FluxDrive::Captured(int cylinder, int side, bool toAnswer) {
     if (toAnswer && !ofThisTrack) {
         const auto turn = device_->Revolution();
         TrackFlux flux = device_->ReadFor(cylinder, side, turn * kTwelfthsOfAFirstRead / 12);
-        capture_ = Capture{cylinder, side, std::move(flux), false, {}, false};
+        capture_ = Capture{.cylinder = cylinder, .side = side, .flux = std::move(flux)};
         return *capture_; // kept once decoded (KeepPartOfATurn)
     }
     TrackFlux flux =
@@ -55,7 +55,7 @@ FluxDrive::Capture& FluxDrive::Captured(int cylinder, int side, bool toAnswer) {
     if (device_->KeepsFlux()) {
         kept_.Add(cylinder, side, flux);
     }
-    capture_ = Capture{cylinder, side, std::move(flux), false, {}, true};
+    capture_ = Capture{.cylinder = cylinder, .side = side, .flux = std::move(flux), .kept = true};
     return *capture_;
 }
 
@@ -112,12 +112,9 @@ TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
     if (!capture.kept) {
         KeepPartOfATurn(capture, reading, rate);
     }
+    // No capture answers twice (Captured reads anew), so each joins the readings once.
     TrackReadings& readings = ReadingsOf(address.physicalCylinder, address.side, rate);
-    if (!capture.combined) {
-        capture.combined = true;
-        readings.readings.insert(readings.readings.end() - std::ptrdiff_t(readings.earlier),
-                                 reading);
-    }
+    readings.readings.insert(readings.readings.end() - std::ptrdiff_t(readings.earlier), reading);
     TrackData track = TrDosSectorsOf(readings.readings, address);
     const bool whole = std::ranges::all_of(track.recovery, [](const SectorRecovery& how) {
         return how.kind == SectorRecovery::Kind::Read;
