@@ -47,6 +47,30 @@ TrackFlux WholeRevolutions(const TrackFlux& capture) {
     return whole;
 }
 
+std::vector<TrackFlux> EachRevolution(const TrackFlux& capture) {
+    std::vector<TrackFlux> revolutions;
+    std::uint64_t at = 0; // where the transition lies in the capture
+    auto interval = capture.intervals.begin();
+    for (std::size_t index = 0; index + 1 < capture.indexes.size(); ++index) {
+        const std::uint64_t start = capture.indexes[index];
+        const std::uint64_t end = capture.indexes[index + 1];
+        TrackFlux& revolution = revolutions.emplace_back();
+        revolution.ticksPerSecond = capture.ticksPerSecond;
+        revolution.indexes = {0, end - start};
+        revolution.duration = end - start;
+        std::uint64_t previous = start; // the last transition kept, or the index
+        // A transition on an index ends the revolution before it.
+        for (; interval != capture.intervals.end() && at + *interval <= end; ++interval) {
+            at += *interval;
+            if (at > start) {
+                revolution.intervals.push_back(std::uint32_t(at - previous));
+                previous = at;
+            }
+        }
+    }
+    return revolutions;
+}
+
 void AppendRevolutions(TrackFlux& kept, const TrackFlux& more) {
     if (kept.ticksPerSecond != more.ticksPerSecond) {
         throw std::logic_error("revolutions of one track counted at two sample clocks");

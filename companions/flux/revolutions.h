@@ -6,6 +6,10 @@
 // indexes (the first at 0); no intervals when it holds no whole revolution.
 TrackFlux WholeRevolutions(const TrackFlux& capture);
 
+// Each whole revolution of a capture on its own, from one index to the next, as WholeRevolutions
+// gives a capture of that revolution alone; in one pass over the capture.
+std::vector<TrackFlux> EachRevolution(const TrackFlux& capture);
+
 // `more`, whole revolutions from an index (WholeRevolutions), after those of `kept`, whose end
 // is an index: the time from the last transition of `kept` to its end goes into the first
 // interval of `more`. Both must count the same sample clock; throws std::logic_error if not.

@@ -70,12 +70,7 @@ std::vector<TrackFlux> ScpFluxDevice::Revolutions(int track) const {
     if (!flux) {
         return revolutions;
     }
-    for (std::size_t index = 0; index + 1 < flux->indexes.size(); ++index) {
-        TrackFlux one = *flux;
-        one.indexes = {flux->indexes[index], flux->indexes[index + 1]};
-        revolutions.push_back(WholeRevolutions(one));
-    }
-    return revolutions;
+    return EachRevolution(*flux);
 }
 
 TrackFlux ScpFluxDevice::Read(int cylinder, int side, int revolutions) {
