@@ -65,8 +65,9 @@ ScpProblem ScpRevolutionDataPastEnd(int track, int revolution, std::uint64_t end
 }
 
 ScpProblem ScpMoreWordsThanFile(std::uint64_t words, std::uint64_t room) {
-    return {"обороты дорожек файла SCP ссылаются на " + std::to_string(words) +
-            " слов потока, а в файле их помещается не больше " + std::to_string(room) + kDamaged};
+    return {"обороты дорожек файла SCP ссылаются на " +
+            Counted(long(words), "слово", "слова", "слов") +
+            " потока, а в файле их помещается не больше " + std::to_string(room) + kDamaged};
 }
 
 ScpProblem ScpIntervalTooLong(int track) {

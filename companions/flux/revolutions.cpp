@@ -11,12 +11,13 @@ std::uint64_t TimeAfterTheLastTransition(const TrackFlux& flux) {
     return flux.duration > transitions ? flux.duration - transitions : 0;
 }
 
-// Exact for captures far longer than any read (hours at 72 MHz).
-std::uint64_t Converted(std::uint64_t ticks, std::uint32_t from, std::uint32_t to) {
-    return (ticks * to + from / 2) / from;
-}
-
 } // namespace
+
+std::uint64_t Rescaled(std::uint64_t ticks, std::uint32_t from, std::uint32_t to) {
+    const std::uint64_t whole = ticks / from;
+    const std::uint64_t rest = ticks % from;
+    return whole * to + (rest * to + from / 2) / from;
+}
 
 TrackFlux WholeRevolutions(const TrackFlux& capture) {
     TrackFlux whole;
@@ -46,6 +47,30 @@ TrackFlux WholeRevolutions(const TrackFlux& capture) {
     return whole;
 }
 
+std::vector<TrackFlux> EachRevolution(const TrackFlux& capture) {
+    std::vector<TrackFlux> revolutions;
+    std::uint64_t at = 0; // where the transition lies in the capture
+    auto interval = capture.intervals.begin();
+    for (std::size_t index = 0; index + 1 < capture.indexes.size(); ++index) {
+        const std::uint64_t start = capture.indexes[index];
+        const std::uint64_t end = capture.indexes[index + 1];
+        TrackFlux& revolution = revolutions.emplace_back();
+        revolution.ticksPerSecond = capture.ticksPerSecond;
+        revolution.indexes = {0, end - start};
+        revolution.duration = end - start;
+        std::uint64_t previous = start; // the last transition kept, or the index
+        // A transition on an index ends the revolution before it.
+        for (; interval != capture.intervals.end() && at + *interval <= end; ++interval) {
+            at += *interval;
+            if (at > start) {
+                revolution.intervals.push_back(std::uint32_t(at - previous));
+                previous = at;
+            }
+        }
+    }
+    return revolutions;
+}
+
 void AppendRevolutions(TrackFlux& kept, const TrackFlux& more) {
     if (kept.ticksPerSecond != more.ticksPerSecond) {
         throw std::logic_error("revolutions of one track counted at two sample clocks");
@@ -69,7 +94,7 @@ TrackFlux AtSampleClock(const TrackFlux& flux, std::uint32_t ticksPerSecond) {
     TrackFlux converted;
     converted.ticksPerSecond = ticksPerSecond;
     const auto convert = [&](std::uint64_t ticks) {
-        return Converted(ticks, flux.ticksPerSecond, ticksPerSecond);
+        return Rescaled(ticks, flux.ticksPerSecond, ticksPerSecond);
     };
     std::uint64_t at = 0;
     std::uint64_t previous = 0;

@@ -12,6 +12,9 @@
 // each as one or more revolutions from an index pulse to the next.
 inline constexpr int kScpTracks = 168;
 
+// The flux is counted in ticks of 25 ns, at resolution 0.
+inline constexpr std::uint32_t kScpTicksPerSecond = 40'000'000;
+
 // The header's flag bits (byte 8).
 inline constexpr std::uint8_t kScpIndexCued = 0x01;   // each track's flux starts at an index
 inline constexpr std::uint8_t kScp96Tpi = 0x02;       // the drive steps 80 tracks, not 40

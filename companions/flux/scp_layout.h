@@ -35,8 +35,6 @@ inline constexpr std::size_t kScpFooterFormatRevisionAt = 43;
 
 // The flux words are big-endian 16-bit intervals; 0 adds 65536 ticks to the next one.
 inline constexpr std::uint32_t kScpCarry = 65536;
-// The time of one tick at resolution 0: 25 ns.
-inline constexpr std::uint32_t kScpTicksPerSecond = 40'000'000;
 
 inline std::uint32_t ScpLe32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |

@@ -1,18 +1,13 @@
 #include "scp_track_writer.h"
 
+#include "revolutions.h"
+#include "scp_image.h"
 #include "scp_layout.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-// ticks x to / from, rounded half up, without overflowing 64 bits.
-std::uint64_t Rescaled(std::uint64_t ticks, std::uint32_t from, std::uint32_t to) {
-    const std::uint64_t whole = ticks / from;
-    const std::uint64_t rest = ticks % from;
-    return whole * to + (rest * to + from / 2) / from;
-}
 
 class WordWriter {
 public:

@@ -2,7 +2,6 @@
 
 #include "crc16_ccitt.h"
 
-#include <array>
 
 std::size_t FieldBits(std::uint8_t sizeCode) {
     return (std::size_t(SectorBytes(sizeCode)) + 2) * 8;
@@ -25,7 +24,5 @@ std::vector<std::uint8_t> FieldOf(const SectorSighting& sighting) {
 }
 
 std::uint16_t FieldResidue(DataMark mark, std::span<const std::uint8_t> field) {
-    const std::array<std::uint8_t, kSyncBytes + 1> start{
-        kA1, kA1, kA1, mark == DataMark::Deleted ? kDeletedDataMark : kDataMark};
-    return Crc16Ccitt(field, Crc16Ccitt(start));
+    return RecordCrc(mark == DataMark::Deleted ? kDeletedDataMark : kDataMark, field);
 }

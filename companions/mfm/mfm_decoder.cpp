@@ -6,7 +6,6 @@
 #include "mark_search.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 namespace {
@@ -22,11 +21,6 @@ std::vector<std::uint8_t> BytesAt(const MfmCells& cells, std::size_t cell, std::
     for (std::size_t byte = 0; byte < count; ++byte)
         bytes[byte] = ByteAt(cells, cell + byte * kCellsPerByte);
     return bytes;
-}
-
-std::uint16_t RecordCrc(std::uint8_t mark, std::span<const std::uint8_t> body) {
-    const std::array<std::uint8_t, kSyncBytes + 1> start{kA1, kA1, kA1, mark};
-    return Crc16Ccitt(body, Crc16Ccitt(start));
 }
 
 std::uint16_t StoredCrc(std::span<const std::uint8_t> two) {

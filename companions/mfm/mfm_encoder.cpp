@@ -29,8 +29,7 @@ void Record(MfmCellWriter& writer, const MfmTrackLayout& layout, std::uint8_t ma
     writer.Repeat(0x00, layout.syncZeros);
     for (int sync = 0; sync < kSyncBytes; ++sync)
         writer.Sync(kA1Sync);
-    const std::array<std::uint8_t, kMarkBytes> start{kA1, kA1, kA1, mark};
-    const std::uint16_t crc = Crc16Ccitt(body, Crc16Ccitt(start));
+    const std::uint16_t crc = RecordCrc(mark, body);
     writer.Byte(mark);
     writer.Bytes(body);
     writer.Byte(std::uint8_t(crc >> 8));

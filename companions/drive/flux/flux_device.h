@@ -19,7 +19,7 @@ public:
     // is a DriveFailure here: no index comes.
     virtual TrackFlux Read(int cylinder, int side, int revolutions) = 0;
     // The flux under the head of this track for `length`, from wherever the disk is, waiting
-    // for no index: a turn and a sixteenth sees every sector of a sound track whole once.
+    // for no index: a turn and a twelfth sees every sector of a sound track whole once.
     virtual TrackFlux ReadFor(int cylinder, int side, std::chrono::nanoseconds length) = 0;
     // Writes one revolution from the index to the next, the whole track.
     virtual void Write(int cylinder, int side, const TrackFlux& revolution) = 0;

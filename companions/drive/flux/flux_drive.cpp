@@ -1,9 +1,9 @@
 #include "flux_drive.h"
 
 #include "flux_drive_messages.h"
+#include "format_headers.h"
 #include "mfm_encoder.h"
 #include "read_regular_file.h"
-#include "track_layout.h"
 #include "track_sectors.h"
 #include "turn_of_a_capture.h"
 
@@ -32,14 +32,6 @@ constexpr std::chrono::milliseconds kFastestOf300Rpm{183};
 
 std::uint32_t DataBitsPerSecond(DataRate rate) { return std::uint32_t(KbitPerSecond(rate)) * 1000; }
 
-std::vector<SectorId> TrDosHeaders(int cylinder, int headByte) {
-    std::vector<SectorId> headers;
-    for (int sector : PhysicalSectorOrder(kFormatInterleave)) {
-        headers.push_back({cylinder, headByte, sector});
-    }
-    return headers;
-}
-
 } // namespace
 
 FluxDrive::FluxDrive(std::unique_ptr<FluxDevice> device) : device_(std::move(device)) {}
@@ -55,7 +47,7 @@ FluxDrive::Capture& FluxDrive::Captured(int cylinder, int side, bool toAnswer) {
     if (toAnswer && !ofThisTrack) {
         const auto turn = device_->Revolution();
         TrackFlux flux = device_->ReadFor(cylinder, side, turn * kTwelfthsOfAFirstRead / 12);
-        capture_ = Capture{cylinder, side, std::move(flux), false, {}, false};
+        capture_ = Capture{.cylinder = cylinder, .side = side, .flux = std::move(flux)};
         return *capture_; // kept once decoded (KeepPartOfATurn)
     }
     TrackFlux flux =
@@ -63,7 +55,7 @@ FluxDrive::Capture& FluxDrive::Captured(int cylinder, int side, bool toAnswer) {
     if (device_->KeepsFlux()) {
         kept_.Add(cylinder, side, flux);
     }
-    capture_ = Capture{cylinder, side, std::move(flux), false, {}, true};
+    capture_ = Capture{.cylinder = cylinder, .side = side, .flux = std::move(flux), .kept = true};
     return *capture_;
 }
 
@@ -120,12 +112,9 @@ TrackData FluxDrive::ReadTrack(const TrackAddress& address, DataRate rate) {
     if (!capture.kept) {
         KeepPartOfATurn(capture, reading, rate);
     }
+    // No capture answers twice (Captured reads anew), so each joins the readings once.
     TrackReadings& readings = ReadingsOf(address.physicalCylinder, address.side, rate);
-    if (!capture.combined) {
-        capture.combined = true;
-        readings.readings.insert(readings.readings.end() - std::ptrdiff_t(readings.earlier),
-                                 reading);
-    }
+    readings.readings.insert(readings.readings.end() - std::ptrdiff_t(readings.earlier), reading);
     TrackData track = TrDosSectorsOf(readings.readings, address);
     const bool whole = std::ranges::all_of(track.recovery, [](const SectorRecovery& how) {
         return how.kind == SectorRecovery::Kind::Read;
@@ -188,7 +177,7 @@ FluxDrive::WriteTrack(const TrackAddress& address, DataRate rate,
     } else {
         // Flux rewrites the whole track: its sectors get FORMAT's layout.
         FormatPending();
-        headers = TrDosHeaders(address.idCylinder, address.idHead);
+        headers = FormatHeaders(address.idCylinder, address.idHead);
     }
     WriteRevolution(address.physicalCylinder, address.side, rate, headers, data);
     std::array<SectorStatus, kSectorsPerTrack> written{};

@@ -53,11 +53,10 @@ private:
     struct Capture {
         int cylinder = 0;
         int side = 0;
-        TrackFlux flux;
+        TrackFlux flux{};
         bool answered = false; // a ReadTrack took it: the next one reads anew
-        std::map<DataRate, MfmTrackReading> decoded;
-        bool kept = false;     // in the flux kept for the file
-        bool combined = false; // among the readings of its track
+        std::map<DataRate, MfmTrackReading> decoded{};
+        bool kept = false; // in the flux kept for the file
     };
     // A format waiting for the write that fills its sectors: the two are one revolution.
     struct PendingFormat {

@@ -19,7 +19,7 @@ constexpr std::chrono::nanoseconds kTurnAt360Rpm{166'666'667};
 // A blank track turns all the same: its index passes once a revolution.
 TrackFlux Blank(int revolutions, std::uint64_t turn) {
     TrackFlux blank;
-    blank.ticksPerSecond = ScpFluxDevice::kScpTicksPerSecond;
+    blank.ticksPerSecond = kScpTicksPerSecond;
     for (int index = 0; index <= revolutions; ++index) {
         blank.indexes.push_back(std::uint64_t(index) * turn);
     }
@@ -70,12 +70,7 @@ std::vector<TrackFlux> ScpFluxDevice::Revolutions(int track) const {
     if (!flux) {
         return revolutions;
     }
-    for (std::size_t index = 0; index + 1 < flux->indexes.size(); ++index) {
-        TrackFlux one = *flux;
-        one.indexes = {flux->indexes[index], flux->indexes[index + 1]};
-        revolutions.push_back(WholeRevolutions(one));
-    }
-    return revolutions;
+    return EachRevolution(*flux);
 }
 
 TrackFlux ScpFluxDevice::Read(int cylinder, int side, int revolutions) {

@@ -35,9 +35,6 @@ public:
     }
     bool KeepsFlux() const override { return false; }
 
-    // An SCP file's flux is counted in 25 ns ticks.
-    static constexpr std::uint32_t kScpTicksPerSecond = 40'000'000;
-
 private:
     void Load();
     // The track's revolutions, one TrackFlux each; none for a track the file lacks.

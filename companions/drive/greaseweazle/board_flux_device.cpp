@@ -1,6 +1,6 @@
 #include "board_flux_device.h"
 
-#include "disk_watch_pace.h"
+#include "disk_watch_interval.h"
 #include "trdos_format.h"
 
 #include <cerrno>
@@ -180,8 +180,10 @@ DiskChange BoardFluxDevice::CheckDiskChange() {
     return look;
 }
 
+// With the disk-change line a look reads a pin with the motor off, so it is made every second.
 std::chrono::milliseconds BoardFluxDevice::DiskChangeInterval() const {
-    return DiskWatchPace(changeLine_, quietLooks_);
+    using namespace std::chrono_literals;
+    return changeLine_ ? 1s : DiskWatchInterval(quietLooks_);
 }
 
 std::string BoardFluxDevice::Description() const {

@@ -1,6 +1,7 @@
 #include "write_stream.h"
 
 #include "greaseweazle_protocol.h"
+#include "revolutions.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,11 +19,6 @@ void AppendSpaces(std::vector<std::uint8_t>& out, std::uint64_t ticks) {
         AppendOpcode(out, GwFluxOp::Space, piece);
         ticks -= piece;
     }
-}
-
-// Ticks of one clock in ticks of another, rounded; in two steps, so no product overflows.
-std::uint64_t Rescaled(std::uint64_t ticks, std::uint32_t from, std::uint32_t to) {
-    return ticks / from * to + ((ticks % from) * to + from / 2) / from;
 }
 
 } // namespace

@@ -23,14 +23,13 @@
 
 namespace {
 
-constexpr std::uint32_t kScpClock = 40'000'000;
 constexpr std::uint64_t kScpTurn = 8'000'000; // 200 ms
 
 const auto kNeverCancel = [] { return false; };
 
 // The first revolution of each of the image's tracks, on a turning disk.
 std::unique_ptr<RecordedFluxDevice> DiskOf(const ScpImage& image) {
-    auto device = std::make_unique<RecordedFluxDevice>(kScpClock, kScpTurn);
+    auto device = std::make_unique<RecordedFluxDevice>(kScpTicksPerSecond, kScpTurn);
     for (const auto& [place, revolution] : FirstRevolutions(image)) {
         device->SetTrack(place.cylinder, place.head, revolution);
     }
@@ -77,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldFlux,
 RecordCells DataFieldOf(const TrackFlux& revolution, int sector) {
     for (const SectorSighting& sighting : DecodeMfm(revolution, 250'000).sectors) {
         if (sighting.id.sector == sector) {
-            return {sighting.dataTicks, double(kScpClock) / 500'000};
+            return {sighting.dataTicks, double(kScpTicksPerSecond) / 500'000};
         }
     }
     throw std::logic_error("no such sector");
@@ -363,10 +362,9 @@ TEST(FluxFile, AnotherDiskInASecondPassIsReadWithoutTheEarlierDisksFlux) {
     std::array<std::uint8_t, kTrackSize> otherBytes{};
     otherBytes.fill(0x5A);
     other->SetTrack(20, 1,
-                    std::get<TrackFlux>(EncodeMfm(TrDosRecords(headers, otherBytes),
-                                                  TrDosTrackLayout(),
-                                                  {250'000, std::chrono::milliseconds(200),
-                                                   kScpClock})));
+                    std::get<TrackFlux>(
+                        EncodeMfm(TrDosRecords(headers, otherBytes), TrDosTrackLayout(),
+                                  {250'000, std::chrono::milliseconds(200), kScpTicksPerSecond})));
     FluxDrive drive(std::move(other));
     const PullSummary second =
         PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
