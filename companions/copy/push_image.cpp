@@ -1,6 +1,7 @@
 #include "push_image.h"
 
 #include "copy_messages.h"
+#include "format_headers.h"
 #include "rate_probe.h"
 
 #include <algorithm>
@@ -11,21 +12,13 @@ namespace {
 
 constexpr int kTriesPerTrack = 3;
 
-std::vector<SectorId> TrDosHeaders(const TrackAddress& address) {
-    std::vector<SectorId> headers;
-    for (int sector : PhysicalSectorOrder(kFormatInterleave)) {
-        headers.push_back({address.idCylinder, address.idHead, sector});
-    }
-    return headers;
-}
-
 bool AllWritten(const std::array<SectorStatus, kSectorsPerTrack>& status) {
     return std::ranges::all_of(status, [](SectorStatus s) { return s == SectorStatus::Ok; });
 }
 
 bool WriteAndVerify(Drive& drive, const TrackAddress& address, DataRate rate,
                     std::span<const std::uint8_t, kTrackSize> data) {
-    drive.FormatTrack(address.physicalCylinder, address.side, rate, TrDosHeaders(address));
+    drive.FormatTrack(address.physicalCylinder, address.side, rate, FormatHeaders(address.idCylinder, address.idHead));
     if (!AllWritten(drive.WriteTrack(address, rate, data))) {
         return false;
     }
