@@ -141,6 +141,7 @@ PullSummary PullDisk(Drive& drive, const PullRequest& request, PullTarget& targe
     summary.onlyFilesKept = target.KeepsOnlyFiles();
     summary.trackZero = first.data;
     summary.drive = drive.Description();
+    summary.warnings = drive.Warnings();
     summary.sectorsTotal = geometry.geometry.Tracks() * kSectorsPerTrack;
     for (int track = 0; track < geometry.geometry.Tracks(); ++track) {
         if (cancelRequested()) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // One sector header as it is recorded on the disk.
 struct SectorId {
@@ -147,4 +148,7 @@ public:
     virtual void UseEarlierFlux(const std::string& /*path*/) {}
     // The earlier flux is of another disk after all: none of it may join what is read now.
     virtual void ForgetEarlierFlux() {}
+    // What the drive forgave in the disk in it, for the summary: a flux file's defects that
+    // did not stop it being read (a wrong checksum, say). None for most drives.
+    virtual std::vector<std::string> Warnings() const { return {}; }
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A drive whose disk is read and written as flux, between FluxDrive and what gives the flux:
 // a flux board's drive, or a flux file standing in for one. Cylinders are physical; sides are
@@ -42,4 +43,6 @@ public:
     virtual bool KeepsFlux() const = 0;
     // What the summary names the device as (Drive::Description).
     virtual std::string Description() const { return {}; }
+    // What it forgave in the disk in it (Drive::Warnings).
+    virtual std::vector<std::string> Warnings() const { return {}; }
 };

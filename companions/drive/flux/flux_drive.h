@@ -46,6 +46,7 @@ public:
     void UseEarlierFlux(const std::string& path) override;
     void ForgetEarlierFlux() override;
     std::string Description() const override { return device_->Description(); }
+    std::vector<std::string> Warnings() const override { return device_->Warnings(); }
     int CylindersReachable() const override { return device_->Cylinders(); }
 
 private:

@@ -21,3 +21,9 @@ DriveFailure TrackPastTheFluxFile(DriveLetter letter, const std::string& path, i
                         " хранит не больше 84 цилиндров, а записать нужно цилиндр " +
                         std::to_string(cylinder) + ".");
 }
+
+std::string FluxStandInForgiven(DriveLetter letter, const std::string& path,
+                                const std::string& defect) {
+    return std::string("файл-заменитель дисковода ") + DriveLetterName(letter) + " " + Quoted(path) +
+           ": " + defect + ".";
+}

@@ -14,5 +14,8 @@ DriveFailure TrackDoesNotFit(int cylinder, int side, const std::string& reason);
 // is the SCP reader's.
 DriveFailure FluxStandInMalformed(DriveLetter letter, const std::string& path,
                                   const std::string& reason);
+// What the SCP reader forgave in a flux file that stands in for a disk: `defect` in its words.
+std::string FluxStandInForgiven(DriveLetter letter, const std::string& path,
+                                const std::string& defect);
 // A track past the 84 cylinders an SCP file holds.
 DriveFailure TrackPastTheFluxFile(DriveLetter letter, const std::string& path, int cylinder);

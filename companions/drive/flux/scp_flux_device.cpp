@@ -47,6 +47,14 @@ ScpFluxDevice::ScpFluxDevice(DriveLetter letter, const std::string& path, DriveU
     Load();
 }
 
+std::vector<std::string> ScpFluxDevice::Warnings() const {
+    std::vector<std::string> warnings;
+    for (const std::string& forgiven : contents_.file.warnings) {
+        warnings.push_back(FluxStandInForgiven(file_.Letter(), file_.GivenPath(), forgiven));
+    }
+    return warnings;
+}
+
 void ScpFluxDevice::Load() {
     StandInFile::Contents file = file_.Take();
     auto checked = CheckScp(file.bytes);

@@ -34,6 +34,7 @@ public:
         return StandInFile::kLookInterval;
     }
     bool KeepsFlux() const override { return false; }
+    std::vector<std::string> Warnings() const override;
 
 private:
     void Load();

@@ -76,6 +76,21 @@ TEST(ScpStandIn, IsPulledIntoItsImage) {
     }
 }
 
+// What the reader forgave in a flux file is said with the summary: a checksum that does not
+// agree is damage the sectors' own CRCs judge, and the disk is read all the same.
+TEST(ScpStandIn, ADefectForgivenIsSaid) {
+    ScratchFolder folder;
+    auto bytes = ReadFileBytes(FixturePath("random-disk.gw.scp"));
+    bytes[0x0C] ^= 0xFF; // the header's checksum
+    WriteFileBytes(folder.Path("disk.scp"), bytes);
+    const ProgramResult run = RunProgram(PULLIMG_PATH, {"A", "0", "0", folder.Path("out.trd")},
+                                         {{"TRDOS_DRIVE_A", folder.Path("disk.scp")}});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(folder.Path("out.trd")), ReadFileBytes(FixturePath("random-disk.trd")));
+    EXPECT_TRUE(Says(run, "Внимание: файл-заменитель дисковода A «")) << run.out;
+    EXPECT_TRUE(Says(run, "контрольная сумма файла SCP не сходится")) << run.out;
+}
+
 // A push onto a flux stand-in writes new flux into it, the file replaced in one step, holding
 // what a board would have written: our own decoder and a pull read the image back from it.
 TEST(ScpStandIn, TakesAPushAndGivesItBack) {
