@@ -6,6 +6,7 @@
 #include "fixture_flux.h"
 #include "flux_damage.h"
 #include "flux_drive.h"
+#include "format_headers.h"
 #include "mfm_decoder.h"
 #include "mfm_encoder.h"
 #include "named_rows.h"
@@ -14,9 +15,8 @@
 #include "recorded_flux_device.h"
 #include "scp_reader.h"
 #include "scratch_folder.h"
-#include "track_layout.h"
-#include "track_sectors.h"
 #include "test_disk.h"
+#include "track_sectors.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -308,23 +308,26 @@ TEST(FluxFile, AnotherProgramsFileAtItsNameIsLeftAlone) {
     }
 }
 
-// A second pass adds what it read again to the flux the first pass kept: the archivist's
-// original loses nothing.
-TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
-    ScratchFolder folder;
-    const ScpImage image = ReadScpFile(FixturePath("random-disk.gw.scp"));
+// The disk of the field's file with two bits of sector 9 of track 41 flipped under its CRC,
+// pulled into `target`, its flux kept beside it: the first pass a second pass follows.
+PullSummary PullTheWornDisk(const ScpImage& image, const std::string& target) {
     auto worn = DiskOf(image);
     const TrackFlux& track = *worn->Track(20, 1);
     const auto sighting = DecodeMfm(track, 250'000).sectors[8];
     worn->SetTrack(20, 1, WithDataBitsFlipped(track, DataFieldOf(track, 9), sighting.data,
                                               sighting.recordedCrc, 0xFB, {7, 300}));
+    FluxDrive drive(std::move(worn));
     CopyObserver observer;
-    {
-        FluxDrive drive(std::move(worn));
-        EXPECT_EQ(PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel)
-                      .unreadable.size(),
-                  1u);
-    }
+    return PullIntoImage(drive, {}, target, observer, kNeverCancel);
+}
+
+// A second pass adds what it read again to the flux the first pass kept: the archivist's
+// original loses nothing.
+TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
+    ScratchFolder folder;
+    const ScpImage image = ReadScpFile(FixturePath("random-disk.gw.scp"));
+    EXPECT_EQ(PullTheWornDisk(image, folder.Path("disk.trd")).unreadable.size(), 1u);
+    CopyObserver observer;
     const auto first = std::get<ScpImage>(ReadScp(ReadFileBytes(folder.Path("disk.scp"))));
     FluxDrive drive(DiskOf(image));
     const PullSummary second =
@@ -343,22 +346,11 @@ TEST(FluxFile, ASecondPassAddsItsRevolutionsToTheFirstOnes) {
 TEST(FluxFile, AnotherDiskInASecondPassIsReadWithoutTheEarlierDisksFlux) {
     ScratchFolder folder;
     const ScpImage image = ReadScpFile(FixturePath("random-disk.gw.scp"));
-    auto worn = DiskOf(image);
-    const TrackFlux& track = *worn->Track(20, 1);
-    const auto sighting = DecodeMfm(track, 250'000).sectors[8];
-    worn->SetTrack(20, 1, WithDataBitsFlipped(track, DataFieldOf(track, 9), sighting.data,
-                                              sighting.recordedCrc, 0xFB, {7, 300}));
+    PullTheWornDisk(image, folder.Path("disk.trd"));
     CopyObserver observer;
-    {
-        FluxDrive drive(std::move(worn));
-        PullIntoImage(drive, {}, folder.Path("disk.trd"), observer, kNeverCancel);
-    }
 
     auto other = DiskOf(image);
-    std::vector<SectorId> headers;
-    for (const int sector : PhysicalSectorOrder(kFormatInterleave)) {
-        headers.push_back({20, 0, sector});
-    }
+    const std::vector<SectorId> headers = FormatHeaders(20, 0);
     std::array<std::uint8_t, kTrackSize> otherBytes{};
     otherBytes.fill(0x5A);
     other->SetTrack(20, 1,
